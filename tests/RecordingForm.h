@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/FormServices.h"
+#include "form/FormServices.h"
 
 struct Segment {
     int x1, y1, x2, y2;

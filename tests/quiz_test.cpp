@@ -267,7 +267,7 @@ TEST(Input, ScoreWidensInsteadOfWrapping) {
 
 } // namespace
 
-#include "window/RandomSource.h"
+#include "form/RandomSource.h"
 
 namespace {
 

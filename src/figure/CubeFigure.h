@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "window/FormServices.h"
+#include "form/FormServices.h"
 
 // One base shape: W cubes along the front, D cubes deep, the cubes in one
 // layer, the x of the front face's left edge, and the base y (20 px below

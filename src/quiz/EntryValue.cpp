@@ -1,8 +1,7 @@
 #include "quiz/EntryValue.h"
 
-#include <charconv>
 #include <cstdint>
-#include <limits>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -88,12 +87,14 @@ int SignOf(char32_t cp) {
 } // namespace
 
 double EntryValue(std::string_view text) {
-    // The number in plain ASCII: digits and at most one point.
+    // The number's digits without the point, then "e-" and the count of
+    // digits after the point: "12.5" becomes "125e-1". Written without a
+    // decimal point, the number reads the same in every locale, and strtod
+    // rounds it correctly with every C library.
     std::string number;
+    std::size_t fractionDigits = 0;
     int sign = 0;
     bool point = false;
-    bool digit = false;
-    bool wholeNonZero = false; // a non-zero digit before the point
 
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
         const char32_t cp = DecodeAt(text, i, length);
@@ -102,29 +103,21 @@ double EntryValue(std::string_view text) {
         }
         if (const int d = DigitOf(cp); d >= 0) {
             number.push_back(static_cast<char>('0' + d));
-            digit = true;
-            wholeNonZero = wholeNonZero || (!point && d != 0);
+            fractionDigits += point ? 1 : 0;
         } else if (IsPoint(cp) && !point) {
-            number.push_back('.');
             point = true;
-        } else if (number.empty() && sign == 0 && SignOf(cp) != 0) {
+        } else if (number.empty() && !point && sign == 0 && SignOf(cp) != 0) {
             sign = SignOf(cp);
         } else {
             break;
         }
     }
-    if (!digit) {
+    if (number.empty()) {
         return 0.0;
     }
-
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                              std::chars_format::fixed);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Too many digits before the point overflow; a long run of zeros
-        // after it underflows.
-        value = wholeNonZero ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    number += "e-" + std::to_string(fractionDigits);
+    // Too many digits before the point give infinity; a long run of zeros
+    // after it gives 0 or the nearest tiny value.
+    const double value = std::strtod(number.c_str(), nullptr);
     return sign < 0 ? -value : value;
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "window/FormServices.h"
+#include "form/FormServices.h"
 
 class Form1 {
   public:

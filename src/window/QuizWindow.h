@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "quiz/Form1.h"
-#include "window/FormServices.h"
-#include "window/RandomSource.h"
+#include "form/FormServices.h"
+#include "form/RandomSource.h"
 
 class QLabel;
 class QLineEdit;
