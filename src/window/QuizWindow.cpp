@@ -83,10 +83,13 @@ void SetColours(QWidget* widget, Colour text, Colour background) {
 // score box) leaves the words on either side visible. Plain text when it
 // fits as it is or has no such run.
 QString FittedCaption(const QString& caption, const QFont& font, int width) {
-    const int excess = QFontMetrics(font).horizontalAdvance(caption) - width;
     const QString space = ToQString(FormLayout::IdeographicSpace);
     const qsizetype first = caption.indexOf(space);
-    if (excess <= 0 || first < 0) {
+    if (first < 0) {
+        return caption; // nothing to narrow; not worth measuring
+    }
+    const int excess = QFontMetrics(font).horizontalAdvance(caption) - width;
+    if (excess <= 0) {
         return caption;
     }
     qsizetype end = first;
