@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <vector>
 
+#include "form/FormLayout.h"
 #include "window/QuizWindow.h"
 
 namespace {
@@ -200,6 +202,107 @@ TEST(Layout, EveryControlAsLaidOut) {
     EXPECT_EQ(title->lineWidth(), 1);
 }
 
+QString FromTable(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The family a face of the table comes out in: the first of its list that
+// is installed (the window's font is the proportional one).
+QString FirstInstalled(FormLayout::Face face) {
+    const auto& families = face == FormLayout::Face::Monospace ? FormLayout::MonospaceFamilies
+                                                               : FormLayout::ProportionalFamilies;
+    const QStringList installed = QFontDatabase::families();
+    for (const std::string_view family : families) {
+        if (installed.contains(FromTable(family))) {
+            return FromTable(family);
+        }
+    }
+    return {};
+}
+
+Qt::Alignment FromTable(FormLayout::Alignment alignment) {
+    switch (alignment) {
+    case FormLayout::Alignment::Left:
+        return Qt::AlignLeft;
+    case FormLayout::Alignment::Centre:
+        return Qt::AlignHCenter;
+    case FormLayout::Alignment::Right:
+        return Qt::AlignRight;
+    }
+    return {};
+}
+
+QColor FromTable(Colour c) {
+    return {c.red, c.green, c.blue};
+}
+
+// The window against the table both front-ends are built from: every row,
+// in the table's order (which decides what lies above what), as the kind it
+// names with each of its fields, and the form's title and size. Start-up
+// moves the scoreboard cells from their design places (their places after
+// it are held above) and writes the question numbers and the score, so
+// those are held to the table's size and given texts only.
+TEST(Layout, WindowFollowsTheSharedTable) {
+    QuizWindow window;
+    EXPECT_EQ(window.windowTitle(), FromTable(FormLayout::Title));
+    EXPECT_EQ(window.size(), QSize(FormLayout::Width, FormLayout::Height));
+
+    const QList<QWidget*> children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(static_cast<std::size_t>(children.size()), FormLayout::Controls.size());
+    for (std::size_t i = 0; i < FormLayout::Controls.size(); ++i) {
+        const FormLayout::ControlSpec& row = FormLayout::Controls[i];
+        SCOPED_TRACE(std::string(row.name));
+        QWidget* w = children[static_cast<qsizetype>(i)];
+        ASSERT_EQ(w->objectName(), FromTable(row.name));
+
+        const QRect design(row.rect.left, row.rect.top, row.rect.width, row.rect.height);
+        const bool scoreboard =
+            w->objectName().startsWith("Text1_") || w->objectName().startsWith("Text2_");
+        EXPECT_EQ(w->size(), design.size());
+        if (!scoreboard) {
+            EXPECT_EQ(w->geometry(), design);
+        }
+        if (row.kind != FormLayout::Kind::TextBox || !row.text.empty()) {
+            EXPECT_EQ(ShownText(w), FromTable(row.text));
+        }
+        EXPECT_EQ(w->isEnabled(), row.enabled);
+        EXPECT_EQ(w->isVisibleTo(&window), row.visible);
+
+        const QFontInfo font(w->font());
+        EXPECT_EQ(font.pixelSize(), row.font.pixels);
+        EXPECT_EQ(font.bold(), row.font.face != FormLayout::Face::Window);
+        EXPECT_EQ(font.family(), FirstInstalled(row.font.face));
+
+        switch (row.kind) {
+        case FormLayout::Kind::Label: {
+            const auto* label = qobject_cast<QLabel*>(w);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, FromTable(row.alignment));
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), FromTable(row.foreground));
+            EXPECT_EQ(label->palette().color(QPalette::Window), FromTable(row.background));
+            EXPECT_EQ(label->frameShape(), row.framed ? QFrame::Box : QFrame::NoFrame);
+            break;
+        }
+        case FormLayout::Kind::TextBox: {
+            const auto* box = qobject_cast<QLineEdit*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, FromTable(row.alignment));
+            break;
+        }
+        case FormLayout::Kind::Button:
+            ASSERT_NE(qobject_cast<QPushButton*>(w), nullptr);
+            // A push button always centres its caption.
+            EXPECT_EQ(row.alignment, FormLayout::Alignment::Centre);
+            break;
+        }
+
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name),
+                  row.accessibleName.empty() ? ShownText(w) : FromTable(row.accessibleName));
+    }
+}
+
 TEST(Layout, EveryTextFitsItsControl) {
     QuizWindow window;
     // The texts the controls start with...
@@ -286,6 +389,7 @@ TEST(Keyboard, FocusStartsOnQuitAndTabFollowsTheOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command1");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), FromTable(FormLayout::FocusOrder[0]));
 
     QStringList expected{"Command5", "Text7", "Command3"};
     for (int i = 11; i >= 0; --i) {
@@ -301,6 +405,15 @@ TEST(Keyboard, FocusStartsOnQuitAndTabFollowsTheOrder) {
         visited << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(visited, expected);
+
+    // The same chain as the table gives it, from its second entry round to
+    // its first.
+    QStringList fromTable;
+    for (const std::string_view name : FormLayout::FocusOrder) {
+        fromTable << FromTable(name);
+    }
+    fromTable.append(fromTable.takeFirst());
+    EXPECT_EQ(visited, fromTable);
 }
 
 TEST(Keyboard, SpaceReturnAndKeypadEnterPressTheFocusedButton) {

@@ -12,120 +12,117 @@
 #include <QScreen>
 #include <QStringList>
 #include <QtMath>
+#include <array>
 #include <limits>
 
+#include "form/FormLayout.h"
+
 namespace {
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The first of the families that is installed, or all of them when none is
 // (the toolkit then picks a substitute). Naming only the installed one
 // spares the toolkit a search through the missing ones for every font.
-QStringList Installed(const QStringList& families) {
+template <std::size_t N> QStringList Installed(const std::array<std::string_view, N>& families) {
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : families) {
-        if (installed.contains(family)) {
-            return {family};
+    QStringList all;
+    for (const std::string_view family : families) {
+        all << ToQString(family);
+        if (installed.contains(all.back())) {
+            return {all.back()};
         }
     }
-    return families;
+    return all;
 }
 
-// The two Gothic faces the layout was made with, each followed by its
-// closest stand-in on a free desktop and then any Japanese Gothic.
-const QStringList& ProportionalGothic() {
-    static const QStringList families = Installed({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic",
-                                                   "IPAGothic", "VL PGothic", "Noto Sans CJK JP"});
-    return families;
-}
-const QStringList& MonospaceGothic() {
-    static const QStringList families =
-        Installed({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "IPAPGothic", "VL Gothic",
-                   "Noto Sans Mono CJK JP"});
-    return families;
-}
-
-// Sizes are given in pixels (points at 96 dpi) so the layout does not
-// depend on the screen's dpi.
-QFont GothicFont(const QStringList& families, int pixels) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    font.setStyleHint(QFont::SansSerif);
+// A font of the layout. Sizes are given in pixels (points at 96 dpi) so the
+// layout does not depend on the screen's dpi.
+QFont ToQFont(FormLayout::Font font) {
+    static const QStringList proportional = Installed(FormLayout::ProportionalFamilies);
+    static const QStringList monospace = Installed(FormLayout::MonospaceFamilies);
+    QFont q;
+    q.setFamilies(font.face == FormLayout::Face::Monospace ? monospace : proportional);
+    q.setPixelSize(font.pixels);
+    q.setBold(font.face != FormLayout::Face::Window);
+    q.setStyleHint(QFont::SansSerif);
     // Unhinted outlines look the same at these sizes and spare the
     // auto-hinter's work on every glyph at start-up.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-QFont P(int pixels) {
-    return GothicFont(ProportionalGothic(), pixels);
-}
-QFont G(int pixels) {
-    return GothicFont(MonospaceGothic(), pixels);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    return q;
 }
 
-// Point sizes of the layout in pixels.
-constexpr int Pt24 = 32;
-constexpr int Pt15_75 = 21;
-constexpr int Pt14_25 = 19;
-constexpr int Pt12 = 16;
-constexpr int Pt9_75 = 13;
-constexpr int Pt9 = 12;
-
-// The window's own font, used by the controls that name none: the
-// proportional Gothic at 9 points, not bold.
-QFont WindowFont() {
-    QFont font = P(Pt9);
-    font.setBold(false);
-    return font;
+Qt::Alignment ToQt(FormLayout::Alignment alignment) {
+    switch (alignment) {
+    case FormLayout::Alignment::Left:
+        return Qt::AlignLeft;
+    case FormLayout::Alignment::Centre:
+        return Qt::AlignHCenter;
+    case FormLayout::Alignment::Right:
+        return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
 }
-
-const QColor YellowColour(255, 255, 0);
-const QColor BlueColour(0, 0, 192);
-const QColor DisabledTextColour(109, 109, 109);
 
 QColor ToQColor(Colour c) {
     return {c.red, c.green, c.blue};
 }
 
-void SetColours(QWidget* widget, const QColor& text, const QColor& background) {
+void SetColours(QWidget* widget, Colour text, Colour background) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, ToQColor(text));
+    palette.setColor(QPalette::Window, ToQColor(background));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
-// The caption of the score label with its wide blanks narrowed just enough
-// for the whole caption to fit the label, so that the score box covers the
-// blanks and 点 stays visible to its right. Plain text when it fits as it is.
-QString FittedScoreCaption(const QString& head, const QString& blanks, const QString& tail,
-                           const QFont& font, int width) {
-    const QString plain = head + blanks + tail;
-    const int excess = QFontMetrics(font).horizontalAdvance(plain) - width;
-    if (excess <= 0 || blanks.isEmpty()) {
-        return plain;
+// The caption with its run of ideographic spaces narrowed just enough for
+// the whole caption to fit `width`, so that a box laid over the blanks (the
+// score box) leaves the words on either side visible. Plain text when it
+// fits as it is or has no such run.
+QString FittedCaption(const QString& caption, const QFont& font, int width) {
+    const QString space = ToQString(FormLayout::IdeographicSpace);
+    const qsizetype first = caption.indexOf(space);
+    if (first < 0) {
+        return caption; // nothing to narrow; not worth measuring
     }
-    const auto count = static_cast<int>(blanks.size());
+    const int excess = QFontMetrics(font).horizontalAdvance(caption) - width;
+    if (excess <= 0) {
+        return caption;
+    }
+    qsizetype end = first;
+    while (caption.mid(end, space.size()) == space) {
+        end += space.size();
+    }
+    const QString blanks = caption.mid(first, end - first);
+    const auto count = static_cast<int>(blanks.size() / space.size());
     const int narrowing = (excess + count - 1) / count;
     return QString("<p style=\"white-space:pre\">%1<span style=\"letter-spacing:-%2px\">%3</span>"
                    "%4</p>")
-        .arg(head)
+        .arg(caption.left(first).toHtmlEscaped())
         .arg(narrowing)
-        .arg(blanks, tail);
+        .arg(blanks, caption.mid(end).toHtmlEscaped());
+}
+
+void ShowCaption(QLabel* label, const QString& caption) {
+    label->setText(FittedCaption(caption, label->font(), label->contentsRect().width()));
 }
 
 } // namespace
 
 QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), form_(*this) {
     setObjectName("Form1");
-    setWindowTitle("密度の練習問題");
-    setFixedSize(ClientWidth, ClientHeight);
-    SetColours(this, Qt::white, Qt::black);
+    setWindowTitle(ToQString(FormLayout::Title));
+    setFixedSize(FormLayout::Width, FormLayout::Height);
+    SetColours(this, FormLayout::White, FormLayout::Black);
     // A text box lays out its empty text in the application's font before
     // it takes any other: make that a font the window uses anyway, not one
     // more to load.
-    QApplication::setFont(WindowFont());
-    setFont(WindowFont());
+    const QFont windowFont = ToQFont(FormLayout::WindowFont);
+    QApplication::setFont(windowFont);
+    setFont(windowFont);
     // paintEvent paints every pixel itself; no need to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     ResetDrawing();
@@ -135,135 +132,104 @@ QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), form_(*this) {
 
 QuizWindow::~QuizWindow() = default;
 
+// One widget per row of the layout, in the table's order (a later control
+// lies above an earlier one), each found again by its name.
 void QuizWindow::BuildControls() {
-    // Every control gets an accessible name saying what it is, so that a
-    // screen reader announces it; labels are announced by their captions.
-    auto label = [this](const char* name, int x, int y, int w, int h, const QString& text,
-                        const QFont& font, const QColor& fg, const QColor& bg) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setGeometry(x, y, w, h);
-        l->setFont(font);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        SetColours(l, fg, bg);
-        return l;
-    };
-    auto box = [this](const char* name, int x, int y, int w, int h, const QFont& font,
-                      Qt::Alignment align, bool enabled, const QString& accessibleName) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setGeometry(x, y, w, h);
-        e->setFont(font);
-        e->setAlignment(align | Qt::AlignVCenter);
-        e->setEnabled(enabled);
-        e->setAccessibleName(accessibleName);
-        // An entry of any length is kept whole.
-        e->setMaxLength(std::numeric_limits<int>::max());
-        if (!enabled) {
-            // Disabled boxes still show the question numbers, the marks and
-            // the credit: a darker grey than the usual one keeps them legible.
-            QPalette palette = e->palette();
-            palette.setColor(QPalette::Disabled, QPalette::Text, DisabledTextColour);
-            e->setPalette(palette);
+    for (const FormLayout::ControlSpec& spec : FormLayout::Controls) {
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+        case FormLayout::Kind::Label: {
+            auto* label = new QLabel(this);
+            label->setAlignment(ToQt(spec.alignment) | Qt::AlignTop);
+            SetColours(label, spec.foreground, spec.background);
+            if (spec.framed) {
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+                label->setLineWidth(1);
+            }
+            widget = label;
+            break;
         }
-        return e;
-    };
-    auto button = [this](const char* name, int x, int y, int w, int h, const QString& caption,
-                         const QFont& font, const QString& accessibleName) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setGeometry(x, y, w, h);
-        b->setFont(font);
-        b->setAccessibleName(accessibleName);
-        // Enter presses the focused button, as Space does.
-        b->setAutoDefault(true);
-        return b;
-    };
-
-    auto* label1 =
-        label("Label1", 8, 8, 241, 41, "密度の練習問題", P(Pt24), YellowColour, BlueColour);
-    label1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label1->setLineWidth(1);
-
-    auto* command1 = button("Command1", 696, 8, 89, 41, "終　了", P(Pt12), "終了");
-    // The score box, made after the label, lies over the label's blanks.
-    auto* label7 = label("Label7", 488, 24, 161, 25, "", P(Pt15_75), Qt::white, Qt::black);
-    label7->setText(
-        FittedScoreCaption("得点", "　　　　　　", "点", label7->font(), label7->width()));
-    text6_ = box("Text6", 536, 16, 81, 33, P(Pt15_75), Qt::AlignHCenter, true, "得点");
-    label("Label2", 88, 88, 249, 25, "を1立方cmの直方体とします", P(Pt14_25), Qt::white, Qt::black);
-    label("Label3", 248, 152, 161, 25, "この物体の重さは", P(Pt14_25), Qt::white, Qt::black);
-    text3_ =
-        box("Text3", 416, 146, 81, 31, P(Pt15_75), Qt::AlignRight, true, "この物体の重さ（g重）");
-    label("Label4", 512, 152, 81, 25, "g重です", P(Pt14_25), Qt::white, Qt::black);
-    label("Label5", 472, 232, 65, 25, "密度は", P(Pt14_25), Qt::white, Qt::black);
-    text4_ = box("Text4", 544, 227, 97, 30, P(Pt15_75), Qt::AlignRight, true,
-                 "採点した密度の答え（g重/立方cm）");
-    label("Label6", 648, 232, 113, 25, "g重/立方cm", P(Pt14_25), Qt::white, Qt::black);
-    label8_ = label("Label8", 504, 264, 193, 33, "", P(Pt15_75), YellowColour, Qt::black);
-    label8_->hide();
-    text7_ = box("Text7", 560, 344, 145, 33, P(Pt14_25), Qt::AlignRight, true, "答えの入力欄");
-
-    // Keypad: rows 7-8-9, 4-5-6, 1-2-3, then 0, point, clear.
-    static constexpr int keyLeft[3] = {560, 608, 656};
-    static constexpr int keyTop[4] = {376, 408, 440, 472};
-    static constexpr int keyAt[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 11, 10}};
-    static const char* const keyCaption[12] = {"０", "１", "２", "３", "４",     "５",
-                                               "６", "７", "８", "９", "クリア", "・"};
-    std::array<QPushButton*, 12> keys{};
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const int index = keyAt[row][col];
-            const QByteArray name = "Command2_" + QByteArray::number(index);
-            const QString caption = QString::fromUtf8(keyCaption[index]);
-            const QString spoken = index == 11 ? QString("小数点") : caption;
-            auto* key = button(name.constData(), keyLeft[col], keyTop[row], 49, 33, caption,
-                               P(index == 10 ? Pt9_75 : Pt14_25), spoken + "のキー");
-            connect(key, &QPushButton::clicked, this,
-                    [this, index] { form_.Command2_Click(index); });
-            keys[static_cast<std::size_t>(index)] = key;
+        case FormLayout::Kind::TextBox: {
+            auto* box = new QLineEdit(ToQString(spec.text), this);
+            box->setAlignment(ToQt(spec.alignment) | Qt::AlignVCenter);
+            // An entry of any length is kept whole.
+            box->setMaxLength(std::numeric_limits<int>::max());
+            if (!spec.enabled) {
+                // Disabled boxes still show the question numbers, the marks
+                // and the credit: a darker grey than the usual one keeps them
+                // legible.
+                QPalette palette = box->palette();
+                palette.setColor(QPalette::Disabled, QPalette::Text,
+                                 ToQColor(FormLayout::DisabledText));
+                box->setPalette(palette);
+            }
+            widget = box;
+            break;
         }
+        case FormLayout::Kind::Button: {
+            auto* button = new QPushButton(ToQString(spec.text), this);
+            // Enter presses the focused button, as Space does.
+            button->setAutoDefault(true);
+            Connect(button, spec);
+            widget = button;
+            break;
+        }
+        }
+        widget->setObjectName(ToQString(spec.name));
+        widget->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+        widget->setFont(ToQFont(spec.font));
+        widget->setEnabled(spec.enabled);
+        // What a screen reader announces; labels are announced by their
+        // captions.
+        widget->setAccessibleName(ToQString(spec.accessibleName));
+        if (!spec.visible) {
+            widget->hide();
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            ShowCaption(label, ToQString(spec.text));
+        }
+        widgets_.emplace(spec.name, widget);
     }
-    auto* command3 = button("Command3", 560, 504, 145, 33, "入　　力", P(Pt14_25), "入力");
-    auto* command5 = button("Command5", 712, 504, 57, 33, "次", P(Pt14_25), "次の問題");
 
-    for (int k = 1; k <= Form1::Questions; ++k) {
-        const int designLeft = 88 + 40 * (k - 1);
-        const QByteArray n = QByteArray::number(k);
-        const QString question = QString("第%1問の").arg(k);
-        text1_[static_cast<std::size_t>(k)] =
-            box(("Text1_" + n).constData(), designLeft, 496, 41, 33, P(Pt15_75), Qt::AlignHCenter,
-                false, question + "番号");
-        text2_[static_cast<std::size_t>(k)] =
-            box(("Text2_" + n).constData(), designLeft, 528, 41, 33, G(Pt15_75), Qt::AlignHCenter,
-                false, question + "正誤");
+    // Keyboard focus order; the window opens on the first.
+    QWidget* previous = nullptr;
+    for (const std::string_view name : FormLayout::FocusOrder) {
+        QWidget* widget = widgets_.at(std::string(name));
+        if (previous == nullptr) {
+            widget->setFocus();
+        } else {
+            setTabOrder(previous, widget);
+        }
+        previous = widget;
     }
-    // The credit line takes the window's own font.
-    auto* text5 = box("Text5", 584, 552, 201, 18, font(), Qt::AlignLeft, false, "制作者と制作年月");
-    text5->setText("制作 理科ドリル工房 2026年12月");
+}
 
-    connect(command1, &QPushButton::clicked, this, [this] { form_.Command1_Click(); });
-    connect(command3, &QPushButton::clicked, this, [this] { form_.Command3_Click(); });
-    connect(command5, &QPushButton::clicked, this, [this] { form_.Command5_Click(); });
-
-    // Keyboard focus order; the window opens on Quit.
-    QList<QWidget*> order{command1, command5, text7_, command3};
-    for (int index = 11; index >= 0; --index) {
-        order.append(keys[static_cast<std::size_t>(index)]);
+void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlSpec& spec) {
+    switch (spec.action) {
+    case FormLayout::Action::None:
+        break;
+    case FormLayout::Action::Quit:
+        connect(button, &QPushButton::clicked, this, [this] { form_.Command1_Click(); });
+        break;
+    case FormLayout::Action::Input:
+        connect(button, &QPushButton::clicked, this, [this] { form_.Command3_Click(); });
+        break;
+    case FormLayout::Action::Next:
+        connect(button, &QPushButton::clicked, this, [this] { form_.Command5_Click(); });
+        break;
+    case FormLayout::Action::Key:
+        connect(button, &QPushButton::clicked, this,
+                [this, index = spec.index] { form_.Command2_Click(index); });
+        break;
     }
-    order.append({text3_, text4_, text6_});
-    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-        setTabOrder(order[i], order[i + 1]);
-    }
-    command1->setFocus();
 }
 
 void QuizWindow::ShowCentred() {
     const QScreen* screen = this->screen();
     if (screen != nullptr) {
         const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - ClientWidth) / 2,
-             area.y() + (area.height() - ClientHeight) / 2);
+        move(area.x() + (area.width() - FormLayout::Width) / 2,
+             area.y() + (area.height() - FormLayout::Height) / 2);
     }
     show();
 }
@@ -279,7 +245,7 @@ void QuizWindow::ResetDrawing() {
 // pixel ratio, sharp and in its plain colour.
 void QuizWindow::RenderDrawing() {
     const qreal ratio = devicePixelRatioF();
-    const QSize size(qCeil(ClientWidth * ratio), qCeil(ClientHeight * ratio));
+    const QSize size(qCeil(FormLayout::Width * ratio), qCeil(FormLayout::Height * ratio));
     if (drawing_.size() != size) {
         drawing_ = QImage(size, QImage::Format_RGB32);
     }
@@ -352,32 +318,13 @@ void QuizWindow::paintEvent(QPaintEvent* event) {
     }
 }
 
-QLineEdit* QuizWindow::Box(Control box) const {
-    const auto i = static_cast<std::size_t>(box.index);
-    switch (box.name) {
-    case ControlName::Text1:
-        return i >= 1 && i < text1_.size() ? text1_[i] : nullptr;
-    case ControlName::Text2:
-        return i >= 1 && i < text2_.size() ? text2_[i] : nullptr;
-    case ControlName::Text3:
-        return text3_;
-    case ControlName::Text4:
-        return text4_;
-    case ControlName::Text6:
-        return text6_;
-    case ControlName::Text7:
-        return text7_;
-    case ControlName::Label8:
-        return nullptr;
-    }
-    return nullptr;
+QWidget* QuizWindow::Widget(Control control) const {
+    const auto found = widgets_.find(FormLayout::NameOf(control));
+    return found != widgets_.end() ? found->second : nullptr;
 }
 
-QWidget* QuizWindow::Widget(Control control) const {
-    if (control.name == ControlName::Label8) {
-        return label8_;
-    }
-    return Box(control);
+QLineEdit* QuizWindow::Box(Control box) const {
+    return qobject_cast<QLineEdit*>(Widget(box));
 }
 
 std::string QuizWindow::GetText(Control box) const {
@@ -387,19 +334,19 @@ std::string QuizWindow::GetText(Control box) const {
 
 void QuizWindow::SetText(Control box, std::string_view text) {
     if (QLineEdit* edit = Box(box)) {
-        edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        edit->setText(ToQString(text));
     }
 }
 
 void QuizWindow::SetCaption(Control label, std::string_view text) {
-    if (label.name == ControlName::Label8) {
-        label8_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (auto* shown = qobject_cast<QLabel*>(Widget(label))) {
+        ShowCaption(shown, ToQString(text));
     }
 }
 
 void QuizWindow::SetVisible(Control label, bool shown) {
-    if (label.name == ControlName::Label8) {
-        label8_->setVisible(shown);
+    if (QWidget* widget = Widget(label)) {
+        widget->setVisible(shown);
     }
 }
 

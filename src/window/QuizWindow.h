@@ -4,12 +4,14 @@
 
 #include <QImage>
 #include <QWidget>
-#include <array>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "quiz/Form1.h"
+#include "form/FormLayout.h"
 #include "form/FormServices.h"
 #include "form/RandomSource.h"
+#include "quiz/Form1.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,9 +21,6 @@ class QuizWindow : public QWidget, public FormServices {
     Q_OBJECT
 
   public:
-    static constexpr int ClientWidth = 792;
-    static constexpr int ClientHeight = 573;
-
     // Builds the controls and runs Form_Load; the first show runs
     // Form_Activate.
     explicit QuizWindow(QWidget* parent = nullptr);
@@ -58,8 +57,11 @@ class QuizWindow : public QWidget, public FormServices {
 
   private:
     void BuildControls();
-    QLineEdit* Box(Control box) const;
+    // Wires a button's click to the handler its action names.
+    void Connect(QPushButton* button, const FormLayout::ControlSpec& spec);
+    // The control's widget, found by its name; null for none.
     QWidget* Widget(Control control) const;
+    QLineEdit* Box(Control box) const;
     // One line of the drawing, in client-area pixels.
     struct Stroke {
         int x1, y1, x2, y2;
@@ -77,11 +79,6 @@ class QuizWindow : public QWidget, public FormServices {
     QRect inked_; // holds every stroke since the last clear; black elsewhere
     bool activated_ = false;
 
-    std::array<QLineEdit*, 11> text1_{}; // 1..10
-    std::array<QLineEdit*, 11> text2_{}; // 1..10
-    QLineEdit* text3_ = nullptr;
-    QLineEdit* text4_ = nullptr;
-    QLineEdit* text6_ = nullptr;
-    QLineEdit* text7_ = nullptr;
-    QLabel* label8_ = nullptr;
+    // Every control's widget by its name (FormLayout::NameOf).
+    std::unordered_map<std::string, QWidget*> widgets_;
 };
