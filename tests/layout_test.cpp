@@ -114,13 +114,16 @@ QString ShownText(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w)->text();
 }
 
-// The families each face may really come out as: the face asked for, or its
-// stand-in from the IPA Gothic fonts.
+// The families each face may really come out as: any of the window's list
+// for that face (the Gothic faces the layout was made with, or a stand-in
+// such as the IPA Gothic fonts that the package depends on).
 QStringList AcceptedFamilies(Face face) {
-    if (face == Face::G) {
-        return {"ＭＳ ゴシック", "MS Gothic", "IPAGothic"};
+    QStringList families;
+    for (const std::string_view family : face == Face::G ? FormLayout::MonospaceFamilies
+                                                         : FormLayout::ProportionalFamilies) {
+        families.append(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     }
-    return {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"};
+    return families;
 }
 
 // Width and height that text has inside a control, before it is clipped.
