@@ -299,14 +299,15 @@ void PageForm::Fit() {
 // Zoom, or moving the window to a screen of another density, changes the
 // ratio without always resizing the viewport: a media query tells.
 void PageForm::WatchRatio(double ratio) {
-    const std::string query = "(resolution: " + std::to_string(ratio) + "dppx)";
-    if (!ratioQuery_.isUndefined() && ratioQuery_["media"].as<std::string>() == query) {
+    if (ratio == watchedRatio_) {
         return;
     }
     if (!ratioQuery_.isUndefined()) {
         ratioQuery_.call<void>("removeEventListener", std::string("change"), Handler());
     }
-    ratioQuery_ = val::global("window").call<val>("matchMedia", query);
+    watchedRatio_ = ratio;
+    ratioQuery_ = val::global("window").call<val>(
+        "matchMedia", "(resolution: " + std::to_string(ratio) + "dppx)");
     ratioQuery_.call<void>("addEventListener", std::string("change"), Handler());
 }
 

@@ -74,8 +74,9 @@ class PageForm : public FormServices {
     emscripten::val form1_ = emscripten::val::undefined();
     emscripten::val canvas_ = emscripten::val::undefined();
     emscripten::val context_ = emscripten::val::undefined();
-    emscripten::val ratioQuery_ =
-        emscripten::val::undefined(); // matches while the device pixel ratio stays the same
+    // Matches while the device pixel ratio stays watchedRatio_.
+    emscripten::val ratioQuery_ = emscripten::val::undefined();
+    double watchedRatio_ = 0;
     bool shown_ = false;
     bool activated_ = false;
     bool ended_ = false;
