@@ -253,6 +253,28 @@ class FirstProblem(unittest.TestCase):
                 finally:
                     page.close()
 
+    def test_opened_in_background(self):
+        """Opened in a background tab (the page is told it is hidden): no
+        problem until it is shown, then exactly one."""
+        page = Page(1, 1000, 760)
+        try:
+            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
+                "window.shown = false; Object.defineProperty(document, 'visibilityState',"
+                " {get: () => window.shown ? 'visible' : 'hidden'});"))
+            page.driver.get(page.origin + "/")
+            page.wait_for(lambda: page.value("Text6") == "0", "the form")
+            time.sleep(0.3)
+            self.assertEqual(page.value("Text3"), "")
+            self.assertNotIn(YELLOW, page.canvas_image().getdata())
+            page.js("window.shown = true; document.dispatchEvent(new Event('visibilitychange'))")
+            first = page.read_problem()
+            weight = page.value("Text3")
+            for _ in range(2):
+                page.js("document.dispatchEvent(new Event('visibilitychange'))")
+            self.assertEqual((page.read_problem(), page.value("Text3")), (first, weight))
+        finally:
+            page.close()
+
     def test_ratio_changes(self):
         page = Page(1, 1000, 760)
         try:
