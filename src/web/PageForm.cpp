@@ -210,7 +210,6 @@ void PageForm::Show() {
     Fit();
     document_.call<val>("getElementById", std::string(FormLayout::FocusOrder.front()))
         .call<void>("focus");
-    shown_ = true;
     if (document_["visibilityState"].as<std::string>() == "visible") {
         Activate();
     } else {

@@ -77,7 +77,6 @@ class PageForm : public FormServices {
     // Matches while the device pixel ratio stays watchedRatio_.
     emscripten::val ratioQuery_ = emscripten::val::undefined();
     double watchedRatio_ = 0;
-    bool shown_ = false;
     bool activated_ = false;
     bool ended_ = false;
 
