@@ -148,3 +148,21 @@ colour_pixels() {
 
 # Number of pure yellow pixels, the colour of every drawn line.
 yellow_pixels() { colour_pixels "$1" '#FFFF00' "${2:-}"; }
+
+# The web page: emscripten to build it (Node.js runs emscripten's tools);
+# the page's tests drive Debian's chromium headless over WebDriver and read
+# its screenshots with python3-pil.
+PAGE_PACKAGES=(cmake make emscripten nodejs fonts-ipafont-gothic)
+PAGE_TEST_PACKAGES=("${PAGE_PACKAGES[@]}" chromium chromium-driver python3-selenium python3-pil)
+TEST_PACKAGES+=("${PAGE_TEST_PACKAGES[@]}")
+
+# The web page and its browser tests, built with emscripten into build-web/
+# (or $WEB_BUILD_DIR). Emscripten's tools need Debian's acorn on NODE_PATH.
+build_page() {
+    local dir=${WEB_BUILD_DIR:-build-web}
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    fi
+    cmake --build "$dir" -j "$(nproc)" --target density-drill-web -- --no-print-directory
+}

@@ -1,0 +1,489 @@
+#include "web/PageForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <emscripten/val.h>
+
+#include "form/FormLayout.h"
+
+using emscripten::val;
+
+namespace {
+
+// Every listener is the one function main.cpp binds under this name.
+val Handler() {
+    return val::module_property("onPageEvent");
+}
+
+std::string Pixels(double length) {
+    std::string text = std::to_string(length);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text + "px";
+}
+
+std::string Css(Colour c) {
+    return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
+           std::to_string(c.blue) + ")";
+}
+
+template <std::size_t N> std::string FamilyList(const std::array<std::string_view, N>& families) {
+    std::string list;
+    for (std::string_view family : families) {
+        list += "\"" + std::string(family) + "\", ";
+    }
+    return list + "sans-serif";
+}
+
+const char* TextAlign(FormLayout::Alignment alignment) {
+    switch (alignment) {
+    case FormLayout::Alignment::Left:
+        return "left";
+    case FormLayout::Alignment::Centre:
+        return "center";
+    case FormLayout::Alignment::Right:
+        return "right";
+    }
+    return "left";
+}
+
+// The CSS font shorthand of a control's font, for measuring text.
+std::string CssFont(const FormLayout::Font& font) {
+    const bool bold = font.face != FormLayout::Face::Window;
+    const std::string families = font.face == FormLayout::Face::Monospace
+                                     ? FamilyList(FormLayout::MonospaceFamilies)
+                                     : FamilyList(FormLayout::ProportionalFamilies);
+    return std::string(bold ? "bold " : "") + Pixels(font.pixels) + " " + families;
+}
+
+// The place of a control in the keyboard focus order, 1 first; 0 when the
+// keyboard does not stop at it.
+int TabIndex(std::string_view name) {
+    const auto& order = FormLayout::FocusOrder;
+    const auto at = std::find(order.begin(), order.end(), name);
+    return at == order.end() ? 0 : static_cast<int>(at - order.begin()) + 1;
+}
+
+int DevicePixel(int layoutPixel, double ratio) {
+    return static_cast<int>(std::lround(layoutPixel * ratio));
+}
+
+} // namespace
+
+void PageForm::Area::Add(const Area& other) {
+    if (other.Empty()) {
+        return;
+    }
+    if (Empty()) {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+PageForm::PageForm()
+    : form_(*this), document_(val::global("document")),
+      form1_(document_.call<val>("createElement", std::string("div"))) {
+    document_.set("title", std::string(FormLayout::Title));
+    form1_.set("id", std::string("Form1"));
+    val style = form1_["style"];
+    style.set("width", Pixels(FormLayout::Width));
+    style.set("height", Pixels(FormLayout::Height));
+    style.set("background", Css(FormLayout::Black));
+    style.call<void>("setProperty", std::string("--proportional"),
+                     FamilyList(FormLayout::ProportionalFamilies));
+    style.call<void>("setProperty", std::string("--monospace"),
+                     FamilyList(FormLayout::MonospaceFamilies));
+    style.call<void>("setProperty", std::string("--disabled-text"), Css(FormLayout::DisabledText));
+
+    canvas_ = document_.call<val>("createElement", std::string("canvas"));
+    canvas_.set("id", std::string("Surface"));
+    canvas_.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
+    form1_.call<void>("appendChild", canvas_);
+    context_ = canvas_.call<val>("getContext", std::string("2d"));
+
+    BuildControls();
+    form_.Form_Load();
+}
+
+void PageForm::BuildControls() {
+    using FormLayout::Kind;
+    for (const FormLayout::ControlSpec& spec : FormLayout::Controls) {
+        const char* tag = spec.kind == Kind::Label     ? "div"
+                          : spec.kind == Kind::TextBox ? "input"
+                                                       : "button";
+        val element = document_.call<val>("createElement", std::string(tag));
+        element.set("id", std::string(spec.name));
+        element.set("className", std::string(spec.kind == Kind::Label     ? "label"
+                                             : spec.kind == Kind::TextBox ? "box"
+                                                                          : "key"));
+        val style = element["style"];
+        style.set("left", Pixels(spec.rect.left));
+        style.set("top", Pixels(spec.rect.top));
+        style.set("width", Pixels(spec.rect.width));
+        style.set("height", Pixels(spec.rect.height));
+        style.set("fontFamily", std::string(spec.font.face == FormLayout::Face::Monospace
+                                                ? "var(--monospace)"
+                                                : "var(--proportional)"));
+        style.set("fontSize", Pixels(spec.font.pixels));
+        style.set("fontWeight",
+                  std::string(spec.font.face == FormLayout::Face::Window ? "normal" : "bold"));
+        style.set("textAlign", std::string(TextAlign(spec.alignment)));
+        if (!spec.accessibleName.empty()) {
+            element.call<void>("setAttribute", std::string("aria-label"),
+                               std::string(spec.accessibleName));
+        }
+        if (const int tab = TabIndex(spec.name); tab > 0) {
+            element.set("tabIndex", tab);
+        }
+
+        switch (spec.kind) {
+        case Kind::Label:
+            style.set("color", Css(spec.foreground));
+            style.set("background", Css(spec.background));
+            if (spec.framed) {
+                style.set("border", "1px solid " + Css(spec.foreground));
+            }
+            if (spec.text.find(FormLayout::IdeographicSpace) != std::string_view::npos) {
+                FitScoreCaption(element, spec.text, spec.rect.width, CssFont(spec.font));
+            } else {
+                element.set("textContent", std::string(spec.text));
+            }
+            break;
+        case Kind::TextBox:
+            element.set("type", std::string("text"));
+            element.set("value", std::string(spec.text));
+            element.set("autocomplete", std::string("off"));
+            element.set("spellcheck", false);
+            break;
+        case Kind::Button:
+            element.set("type", std::string("button"));
+            element.set("textContent", std::string(spec.text));
+            element.call<void>("addEventListener", std::string("click"), Handler());
+            break;
+        }
+        element.set("disabled", !spec.enabled);
+        element.set("hidden", !spec.visible);
+        form1_.call<void>("appendChild", element);
+    }
+}
+
+// A caption with a row of ideographic spaces for a box to cover: where the
+// caption is wider than its label in the font at hand, the spaces are
+// narrowed just enough that the characters at both ends stay visible.
+void PageForm::FitScoreCaption(val label, std::string_view caption, int width,
+                               const std::string& font) {
+    const std::string_view space = FormLayout::IdeographicSpace;
+    const std::size_t first = caption.find(space);
+    std::size_t end = first;
+    int count = 0;
+    while (caption.substr(end, space.size()) == space) {
+        end += space.size();
+        ++count;
+    }
+    val blanks = document_.call<val>("createElement", std::string("span"));
+    blanks.set("textContent", std::string(caption.substr(first, end - first)));
+    label.call<void>("append", std::string(caption.substr(0, first)), blanks,
+                     std::string(caption.substr(end)));
+
+    val measure = document_.call<val>("createElement", std::string("canvas"))
+                      .call<val>("getContext", std::string("2d"));
+    measure.set("font", font);
+    const double excess =
+        measure.call<val>("measureText", std::string(caption))["width"].as<double>() - width;
+    if (excess > 0) {
+        const int narrowing = static_cast<int>(std::ceil(excess / count));
+        blanks["style"].set("letterSpacing", Pixels(-narrowing));
+    }
+}
+
+void PageForm::Show() {
+    val window = val::global("window");
+    document_["body"].call<void>("appendChild", form1_);
+    window.call<void>("addEventListener", std::string("resize"), Handler());
+    Fit();
+    document_.call<val>("getElementById", std::string(FormLayout::FocusOrder.front()))
+        .call<void>("focus");
+    if (document_["visibilityState"].as<std::string>() == "visible") {
+        Activate();
+    } else {
+        // Opened in a background tab: the first problem waits until the
+        // pupil looks at the page.
+        document_.call<void>("addEventListener", std::string("visibilitychange"), Handler());
+    }
+}
+
+void PageForm::Activate() {
+    if (activated_ || ended_) {
+        return;
+    }
+    activated_ = true;
+    form_.Form_Activate();
+    Flush();
+}
+
+void PageForm::HandleEvent(val event) {
+    const std::string type = event["type"].as<std::string>();
+    if (type == "click") {
+        const std::string id = event["currentTarget"]["id"].as<std::string>();
+        if (id == "Restart") {
+            val::global("location").call<void>("reload");
+            return;
+        }
+        if (ended_) {
+            return;
+        }
+        const FormLayout::ControlSpec* spec = FormLayout::Find(id);
+        if (spec == nullptr) {
+            return;
+        }
+        switch (spec->action) {
+        case FormLayout::Action::Quit:
+            form_.Command1_Click();
+            break;
+        case FormLayout::Action::Input:
+            form_.Command3_Click();
+            break;
+        case FormLayout::Action::Next:
+            form_.Command5_Click();
+            break;
+        case FormLayout::Action::Key:
+            form_.Command2_Click(spec->index);
+            break;
+        case FormLayout::Action::None:
+            break;
+        }
+    } else if (type == "visibilitychange") {
+        if (document_["visibilityState"].as<std::string>() == "visible") {
+            Activate();
+        }
+    } else if (!ended_) {
+        // resize, or the device pixel ratio changed (zoom, another screen)
+        Fit();
+    }
+    if (!ended_) {
+        Flush();
+    }
+}
+
+void PageForm::Fit() {
+    val window = val::global("window");
+    val root = document_["documentElement"];
+    const double ratio = window["devicePixelRatio"].as<double>();
+    const double viewWidth = root["clientWidth"].as<double>();
+    const double viewHeight = root["clientHeight"].as<double>();
+    const double scale =
+        std::min({1.0, viewWidth / FormLayout::Width, viewHeight / FormLayout::Height});
+    // Centred, on whole device pixels.
+    auto centred = [ratio](double room) {
+        return std::max(0.0, std::round(room / 2 * ratio) / ratio);
+    };
+    val style = form1_["style"];
+    style.set("left", Pixels(centred(viewWidth - FormLayout::Width * scale)));
+    style.set("top", Pixels(centred(viewHeight - FormLayout::Height * scale)));
+    style.set("transform", scale < 1 ? "scale(" + std::to_string(scale) + ")" : std::string());
+    if (ratio * scale != ratio_) {
+        ResizeDrawing(ratio * scale);
+    }
+    WatchRatio(ratio);
+    Flush();
+}
+
+// Zoom, or moving the window to a screen of another density, changes the
+// ratio without always resizing the viewport: a media query tells.
+void PageForm::WatchRatio(double ratio) {
+    if (ratio == watchedRatio_) {
+        return;
+    }
+    if (!ratioQuery_.isUndefined()) {
+        ratioQuery_.call<void>("removeEventListener", std::string("change"), Handler());
+    }
+    watchedRatio_ = ratio;
+    ratioQuery_ = val::global("window").call<val>(
+        "matchMedia", "(resolution: " + std::to_string(ratio) + "dppx)");
+    ratioQuery_.call<void>("addEventListener", std::string("change"), Handler());
+}
+
+void PageForm::ResizeDrawing(double ratio) {
+    ratio_ = ratio;
+    deviceWidth_ = DevicePixel(FormLayout::Width, ratio);
+    deviceHeight_ = DevicePixel(FormLayout::Height, ratio);
+    // The canvas covers exactly its backing store's device pixels.
+    canvas_.set("width", deviceWidth_);
+    canvas_.set("height", deviceHeight_);
+    canvas_["style"].set("width", Pixels(deviceWidth_ / ratio));
+    canvas_["style"].set("height", Pixels(deviceHeight_ / ratio));
+    pixels_.assign(static_cast<std::size_t>(deviceWidth_) * deviceHeight_ * 4, 0);
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) {
+        pixels_[i] = 255;
+    }
+    for (const Stroke& stroke : strokes_) {
+        PaintStroke(stroke);
+    }
+    dirty_ = {0, 0, deviceWidth_, deviceHeight_};
+}
+
+void PageForm::FillPixel(int x, int y, Colour colour) {
+    const int left = std::max(0, DevicePixel(x, ratio_));
+    const int right = std::min(deviceWidth_, DevicePixel(x + 1, ratio_));
+    const int top = std::max(0, DevicePixel(y, ratio_));
+    const int bottom = std::min(deviceHeight_, DevicePixel(y + 1, ratio_));
+    for (int row = top; row < bottom; ++row) {
+        std::uint8_t* pixel = &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + left) * 4];
+        for (int column = left; column < right; ++column, pixel += 4) {
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+        }
+    }
+}
+
+// A one-pixel line without anti-aliasing, both ends included (Bresenham).
+void PageForm::PaintStroke(const Stroke& stroke) {
+    if (pixels_.empty()) {
+        return;
+    }
+    int x = stroke.x1;
+    int y = stroke.y1;
+    const int dx = std::abs(stroke.x2 - x);
+    const int dy = -std::abs(stroke.y2 - y);
+    const int stepX = x < stroke.x2 ? 1 : -1;
+    const int stepY = y < stroke.y2 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        FillPixel(x, y, stroke.colour);
+        if (x == stroke.x2 && y == stroke.y2) {
+            break;
+        }
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+    const Area area{DevicePixel(std::min(stroke.x1, stroke.x2), ratio_),
+                    DevicePixel(std::min(stroke.y1, stroke.y2), ratio_),
+                    DevicePixel(std::max(stroke.x1, stroke.x2) + 1, ratio_),
+                    DevicePixel(std::max(stroke.y1, stroke.y2) + 1, ratio_)};
+    const Area clipped{std::max(0, area.left), std::max(0, area.top),
+                       std::min(deviceWidth_, area.right), std::min(deviceHeight_, area.bottom)};
+    inked_.Add(clipped);
+    dirty_.Add(clipped);
+}
+
+// Copies the changed part of the drawing to the canvas.
+void PageForm::Flush() {
+    if (dirty_.Empty() || pixels_.empty()) {
+        return;
+    }
+    // A view straight onto the module's memory: no copy of the pixels.
+    val bytes(emscripten::typed_memory_view(pixels_.size(), pixels_.data()));
+    val clamped = val::global("Uint8ClampedArray")
+                      .new_(bytes["buffer"], bytes["byteOffset"], bytes["length"]);
+    val image = val::global("ImageData").new_(clamped, deviceWidth_, deviceHeight_);
+    context_.call<void>("putImageData", image, 0, 0, dirty_.left, dirty_.top,
+                        dirty_.right - dirty_.left, dirty_.bottom - dirty_.top);
+    dirty_ = {};
+}
+
+void PageForm::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
+    strokes_.push_back({x1, y1, x2, y2, colour});
+    PaintStroke(strokes_.back());
+}
+
+void PageForm::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
+    DrawLine(x1, y1, x2, y1, colour);
+    DrawLine(x2, y1, x2, y2, colour);
+    DrawLine(x2, y2, x1, y2, colour);
+    DrawLine(x1, y2, x1, y1, colour);
+}
+
+void PageForm::ClearDrawing() {
+    strokes_.clear();
+    for (int row = inked_.top; row < inked_.bottom; ++row) {
+        for (int column = inked_.left; column < inked_.right; ++column) {
+            std::uint8_t* pixel =
+                &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + column) * 4];
+            pixel[0] = pixel[1] = pixel[2] = 0;
+        }
+    }
+    dirty_.Add(inked_);
+    inked_ = {};
+}
+
+val PageForm::Element(Control control) const {
+    // The controls are looked up in the form, which is not in the page
+    // during Form_Load.
+    return form1_.call<val>("querySelector", "#" + FormLayout::NameOf(control));
+}
+
+std::string PageForm::GetText(Control box) const {
+    val element = Element(box);
+    return element.isNull() ? std::string() : element["value"].as<std::string>();
+}
+
+void PageForm::SetText(Control box, std::string_view text) {
+    if (val element = Element(box); !element.isNull()) {
+        element.set("value", std::string(text));
+    }
+}
+
+void PageForm::SetCaption(Control label, std::string_view text) {
+    if (val element = Element(label); !element.isNull()) {
+        element.set("textContent", std::string(text));
+    }
+}
+
+void PageForm::SetVisible(Control label, bool shown) {
+    if (val element = Element(label); !element.isNull()) {
+        element.set("hidden", !shown);
+    }
+}
+
+void PageForm::SetPosition(Control box, int left, int top) {
+    if (val element = Element(box); !element.isNull()) {
+        element["style"].set("left", Pixels(left));
+        element["style"].set("top", Pixels(top));
+    }
+}
+
+// A page cannot close its tab: the form goes, and one line says the run is
+// over, with a button that starts a new one.
+void PageForm::EndProgram() {
+    ended_ = true;
+    form1_.call<void>("remove");
+    val ended = document_.call<val>("createElement", std::string("div"));
+    ended.set("id", std::string("Ended"));
+    val line = document_.call<val>("createElement", std::string("p"));
+    line.set("textContent", std::string("終了しました"));
+    val restart = document_.call<val>("createElement", std::string("button"));
+    restart.set("id", std::string("Restart"));
+    restart.set("type", std::string("button"));
+    restart.set("textContent", std::string("もう一度はじめる"));
+    restart.call<void>("addEventListener", std::string("click"), Handler());
+    ended.call<void>("append", line, restart);
+    document_["body"].call<void>("appendChild", ended);
+    restart.call<void>("focus");
+}
+
+void PageForm::SeedRandom(int seed) {
+    random_.Seed(seed);
+}
+
+double PageForm::NextRandom() {
+    return random_.Next();
+}
+
+int PageForm::ClockSeconds() {
+    return LocalClockSeconds();
+}

@@ -1,0 +1,475 @@
+"""The web page in Debian's chromium, headless, driven over WebDriver and the
+DevTools protocol: read back as pixels (screenshots), used by mouse, keyboard,
+touch and an input method, and read as the accessibility tree.
+
+    PAGE_DIR=build-web/src/web /usr/bin/python3 page_test.py [TestClass ...]
+"""
+import base64
+import functools
+import http.server
+import io
+import math
+import os
+import threading
+import time
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE_DIR = os.environ.get("PAGE_DIR", "build-web/src/web")
+
+YELLOW = (255, 255, 0)
+BLACK = (0, 0, 0)
+
+FOCUS_ORDER = ["Command1", "Command5", "Text7", "Command3", "Command2_11", "Command2_10",
+               "Command2_9", "Command2_8", "Command2_7", "Command2_6", "Command2_5",
+               "Command2_4", "Command2_3", "Command2_2", "Command2_1", "Command2_0",
+               "Text3", "Text4", "Text6"]
+
+# The figure rule: (W, D, cubes per layer, XL, B) for footprints 1..7.
+FOOTPRINTS = {1: (2, 2, 4, 145, 345), 2: (3, 2, 6, 120, 345), 3: (4, 2, 8, 95, 345),
+              4: (3, 3, 9, 105, 360), 5: (4, 3, 12, 80, 360), 6: (4, 4, 16, 80, 360),
+              7: (5, 4, 20, 55, 360)}
+KEY = [(30, 75, 80, 75), (80, 75, 65, 90), (65, 90, 15, 90), (15, 90, 30, 75),
+       (15, 90, 15, 110), (15, 110, 65, 110), (65, 110, 65, 90), (65, 110, 80, 95),
+       (80, 95, 80, 75)]
+
+
+def block_segments(footprint, layers):
+    w, d_cubes, _, xl, base = FOOTPRINTS[footprint]
+    xr, d = xl + 50 * w, 15 * d_cubes
+    segments = []
+    for i in range(1, layers + 1):
+        b = base - 20 * i
+        t = b - 20
+        segments += [(xl, t, xr, t), (xr, t, xr, b), (xr, b, xl, b), (xl, b, xl, t),
+                     (xr, b, xr + d, b - d), (xr + d, b - d, xr + d, b - d - 20),
+                     (xr + d, b - d - 20, xr, t)]
+        segments += [(xr + 15 * j, t - 15 * j, xr + 15 * j, b - 15 * j) for j in range(1, d_cubes)]
+        segments += [(xl + 50 * k, t, xl + 50 * k, b) for k in range(1, w)]
+    top = base - 20 * (layers + 1)
+    segments += [(xl, top, xl + d, top - d), (xl + d, top - d, xr + d, top - d)]
+    segments += [(xl + 50 * k, top, xl + 50 * k + d, top - d) for k in range(1, w)]
+    segments += [(xl + 15 * j, top - 15 * j, xr + 15 * j, top - 15 * j) for j in range(1, d_cubes)]
+    return segments
+
+
+def dev(v, ratio):
+    """A form coordinate in device pixels, rounded half up."""
+    return math.floor(v * ratio + 0.5)
+
+
+def device_pixels(segments, ratio):
+    """The device pixels a segment covers: every form pixel on it, ends
+    included (all segments run level, upright or at 45 degrees), as the
+    block [round(x r), round((x + 1) r)) across and likewise down."""
+    pixels = set()
+    for x1, y1, x2, y2 in segments:
+        steps = max(abs(x2 - x1), abs(y2 - y1))
+        sx, sy = (x2 > x1) - (x2 < x1), (y2 > y1) - (y2 < y1)
+        for s in range(steps + 1):
+            x, y = x1 + sx * s, y1 + sy * s
+            pixels.update((px, py) for px in range(dev(x, ratio), dev(x + 1, ratio))
+                          for py in range(dev(y, ratio), dev(y + 1, ratio)))
+    return pixels
+
+
+# Where the drawing lies, in form pixels, and the labels inside it (their
+# text is white and smoothed).
+DRAWING = (0, 60, 420, 400)
+LABELS_IN_DRAWING = [(88, 88, 249, 25), (248, 152, 161, 25), (416, 146, 81, 31)]
+
+
+class Page:
+    """One headless chromium on the page, served from PAGE_DIR."""
+
+    def __init__(self, ratio=1, width=1000, height=700, mobile=False):
+        handler = functools.partial(_QuietHandler, directory=PAGE_DIR)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.origin = f"http://127.0.0.1:{self.server.server_port}"
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                    f"--window-size={width},{height}", f"--force-device-scale-factor={ratio}",
+                    "--lang=ja"]:
+            options.add_argument(arg)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.ratio = ratio
+        if mobile:
+            self.set_metrics(ratio, width, height, mobile)
+
+    def set_metrics(self, ratio, width, height, mobile=False):
+        self.ratio = ratio
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 width=width, height=height, deviceScaleFactor=ratio, mobile=mobile)
+
+    def open(self):
+        started = time.monotonic()
+        self.driver.get(self.origin + "/")
+        self.wait_for(lambda: self.value("Text3") != "", "the first problem")
+        return time.monotonic() - started
+
+    def close(self):
+        self.driver.quit()
+        self.server.shutdown()
+        self.server.server_close()
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, condition, what, timeout=10):
+        end = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > end:
+                raise AssertionError(f"timed out waiting for {what}")
+            time.sleep(0.02)
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def value(self, name):
+        return self.js("const e = document.getElementById(arguments[0]); return e ? e.value : null",
+                       name)
+
+    def click(self, name):
+        """A real mouse click at the control's place."""
+        ActionChains(self.driver).move_to_element(self.element(name)).click().perform()
+
+    def screenshot(self):
+        data = self.cdp("Page.captureScreenshot", format="png")["data"]
+        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+
+    def form_origin(self):
+        """The form's top left corner in device pixels; it must be whole."""
+        left, top = self.js("const r = document.getElementById('Form1').getBoundingClientRect();"
+                            "return [r.left, r.top]")
+        x, y = left * self.ratio, top * self.ratio
+        assert abs(x - round(x)) < 0.02 and abs(y - round(y)) < 0.02, \
+            f"the form stands at ({x}, {y}) device pixels"
+        return round(x), round(y)
+
+    def canvas_image(self):
+        """The canvas's own pixels, as the page put them there."""
+        url = self.js("return document.getElementById('Surface').toDataURL('image/png')")
+        data = base64.b64decode(url.split(",", 1)[1])
+        return Image.open(io.BytesIO(data)).convert("RGB")
+
+    def read_problem(self, from_canvas=False):
+        """The figure on screen (or on the canvas only), checked pixel for
+        pixel against the rule for the footprint and layers that fit the
+        weight shown; returns (footprint, layers, density)."""
+        weight = int(self.value("Text3"))
+        if from_canvas:
+            image, (ox, oy), labels = self.canvas_image(), (0, 0), []
+        else:
+            image, (ox, oy) = self.screenshot(), self.form_origin()
+            labels = [(dev(l, self.ratio), dev(t, self.ratio), dev(l + w, self.ratio),
+                       dev(t + h, self.ratio)) for l, t, w, h in LABELS_IN_DRAWING]
+        x0, y0, x1, y1 = (dev(v, self.ratio) for v in DRAWING)
+        yellow, stray = set(), []
+        pixels = image.load()
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                colour = pixels[ox + x, oy + y]
+                if colour == YELLOW:
+                    yellow.add((x, y))
+                elif colour != BLACK and not any(l <= x < r and t <= y < b
+                                                 for l, t, r, b in labels):
+                    stray.append((x, y, colour))
+        assert not stray, f"neither black nor yellow: {stray[:5]}"
+        key = device_pixels(KEY, self.ratio)
+        assert key <= yellow, f"the key's pixels missing: {sorted(key - yellow)[:5]}"
+        for footprint, (_, _, cubes, _, _) in FOOTPRINTS.items():
+            for layers in range(1, 6):
+                density, rest = divmod(weight, cubes * layers)
+                if rest == 0 and 1 <= density <= 28 and \
+                        yellow == key | device_pixels(block_segments(footprint, layers),
+                                                      self.ratio):
+                    return footprint, layers, density
+        raise AssertionError(f"no figure of the rule for the weight {weight} matches the "
+                             f"{len(yellow)} yellow pixels at ratio {self.ratio}")
+
+    def ended(self):
+        return self.js("return document.getElementById('Form1') === null && "
+                       "document.getElementById('Ended') !== null")
+
+    def active_id(self):
+        return self.js("return document.activeElement.id")
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class PageTest(unittest.TestCase):
+    ratio, width, height, mobile = 1, 1000, 760, False
+
+    def setUp(self):
+        self.page = Page(self.ratio, self.width, self.height, self.mobile)
+        self.load_seconds = self.page.open()
+
+    def tearDown(self):
+        self.page.close()
+
+    def assert_graded(self, question, right, density, score):
+        page = self.page
+        self.assertEqual(page.value(f"Text2_{question}"), "○" if right else "×")
+        self.assertEqual(page.value("Text6"), str(score))
+        label8 = page.element("Label8")
+        self.assertEqual(label8.is_displayed(), not right)
+        if not right:
+            self.assertEqual(label8.text.strip(), f"正解は {density}".strip())
+
+
+class FirstProblem(unittest.TestCase):
+    """The first problem exactly on the screen at ratios 1, 1.5 and 2, in
+    windows of odd and even sizes; and drawn afresh on the canvas when the
+    ratio changes under the page (zoom, another screen)."""
+
+    def test_on_screen_at_each_ratio(self):
+        for ratio, width, height in [(1, 1000, 760), (1.5, 1001, 761), (2, 999, 760)]:
+            with self.subTest(ratio=ratio, width=width, height=height):
+                page = Page(ratio, width, height)
+                try:
+                    page.open()
+                    page.read_problem()
+                    # The score caption fits its label: 点 stays beside the box.
+                    self.assertLessEqual(page.js("const l = document.getElementById('Label7');"
+                                                 "return l.scrollWidth - l.clientWidth"), 0)
+                    self.assertEqual(page.active_id(), "Command1")
+                    self.assertEqual(page.js("return [document.title, document.documentElement.lang]"),
+                                     ["密度の練習問題", "ja"])
+                finally:
+                    page.close()
+
+    def test_opened_in_background(self):
+        """Opened in a background tab (the page is told it is hidden): no
+        problem until it is shown, then exactly one."""
+        page = Page(1, 1000, 760)
+        try:
+            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
+                "window.shown = false; Object.defineProperty(document, 'visibilityState',"
+                " {get: () => window.shown ? 'visible' : 'hidden'});"))
+            page.driver.get(page.origin + "/")
+            page.wait_for(lambda: page.value("Text6") == "0", "the form")
+            time.sleep(0.3)
+            self.assertEqual(page.value("Text3"), "")
+            self.assertNotIn(YELLOW, page.canvas_image().getdata())
+            page.js("window.shown = true; document.dispatchEvent(new Event('visibilitychange'))")
+            first = page.read_problem()
+            weight = page.value("Text3")
+            for _ in range(2):
+                page.js("document.dispatchEvent(new Event('visibilitychange'))")
+            self.assertEqual((page.read_problem(), page.value("Text3")), (first, weight))
+        finally:
+            page.close()
+
+    def test_ratio_changes(self):
+        page = Page(1, 1000, 760)
+        try:
+            page.open()
+            first = page.read_problem(from_canvas=True)
+            # Zooming changes the viewport's size in CSS pixels with the ratio.
+            # (The emulated ratio may change after the resize event and fires
+            # no media query change: a second resize follows it.)
+            for ratio, width in [(1.5, 900), (2, 910), (1.25, 920), (1, 930)]:
+                with self.subTest(ratio=ratio):
+                    page.set_metrics(ratio, width, 640)
+                    page.wait_for(lambda: page.js("return devicePixelRatio") == ratio, "the ratio")
+                    page.set_metrics(ratio, width + 1, 640)
+                    page.wait_for(lambda: page.js("return document.getElementById('Surface').width")
+                                  == dev(792, ratio), "the drawing at the new ratio")
+                    self.assertEqual(page.read_problem(from_canvas=True), first)
+        finally:
+            page.close()
+
+
+class MouseRun(PageTest):
+    """Ten questions by mouse on the keypad: right and wrong answers, the
+    point and clear keys, the tenth Next ending the run, and a new run."""
+
+    def test_whole_run(self):
+        page = self.page
+        score = 0
+        for question in range(1, 11):
+            *_, density = page.read_problem()
+            right = question % 3 != 0
+            answer = str(density if right else density + 1)
+            if question == 2:
+                page.click("Command2_5")
+                page.click("Command2_10")  # clear
+            keys = [f"Command2_{d}" for d in answer]
+            if question == 4:
+                keys += ["Command2_11", "Command2_0"]  # "12.0" is 12
+            for key in keys:
+                page.click(key)
+            typed = page.value("Text7")
+            page.click("Command3")
+            self.assertEqual(page.value("Text4"), typed)
+            score += 10 if right else 0
+            self.assert_graded(question, right, density, score)
+            page.click("Command5")
+            if question < 10:
+                self.assertEqual(page.value("Text7"), "")
+        page.wait_for(page.ended, "the end of the run")
+        self.assertEqual(page.element("Ended").text.splitlines()[0], "終了しました")
+        page.click("Restart")
+        page.wait_for(lambda: page.value("Text6") == "0" and page.value("Text3") != "",
+                      "a new run")
+        page.read_problem()
+
+    def test_quit(self):
+        page = self.page
+        page.click("Command1")
+        self.assertTrue(page.ended())
+
+
+class KeyboardRun(PageTest):
+    """The focus order, and a whole run by keyboard: digits typed into the
+    answer box, Enter and Space on the focused buttons; Enter in the box
+    grades nothing."""
+
+    def test_focus_order(self):
+        page = self.page
+        order = [page.active_id()]
+        for _ in FOCUS_ORDER[1:]:
+            ActionChains(page.driver).send_keys(Keys.TAB).perform()
+            order.append(page.active_id())
+        self.assertEqual(order, FOCUS_ORDER)
+
+    def test_whole_run_and_quit(self):
+        page = self.page
+        keys = lambda *k: ActionChains(page.driver).send_keys(*k).perform()  # noqa: E731
+        score = 0
+        keys(Keys.TAB, Keys.TAB)
+        for question in range(1, 11):
+            self.assertEqual(page.active_id(), "Text7")
+            *_, density = page.read_problem()
+            right = question != 5
+            keys(str(density if right else 0), Keys.ENTER)
+            self.assertEqual(page.value("Text4"), "")
+            keys(Keys.TAB, Keys.ENTER if question % 2 else Keys.SPACE)
+            score += 10 if right else 0
+            self.assert_graded(question, right, density, score)
+            ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB, Keys.TAB) \
+                .key_up(Keys.SHIFT).perform()
+            self.assertEqual(page.active_id(), "Command5")
+            keys(Keys.SPACE)
+            if question < 10:
+                keys(Keys.TAB)
+        page.wait_for(page.ended, "the end of the run")
+        self.assertEqual(page.active_id(), "Restart")
+        keys(Keys.ENTER)
+        page.wait_for(lambda: page.value("Text3") not in (None, "") and
+                      page.active_id() == "Command1", "a new run")
+        keys(Keys.ENTER)
+        page.wait_for(page.ended, "Quit by keyboard")
+
+
+class InputMethod(PageTest):
+    """A full-width answer committed by an input method is read as the
+    desktop reads it."""
+
+    def test_full_width_entry(self):
+        page = self.page
+        *_, density = page.read_problem()
+        full_width = "".join(chr(0xFF10 + int(d)) for d in str(density))
+        page.element("Text7").click()
+        page.cdp("Input.imeSetComposition", text=full_width,
+                 selectionStart=len(full_width), selectionEnd=len(full_width))
+        page.cdp("Input.insertText", text=full_width)
+        self.assertEqual(page.value("Text7"), full_width)
+        page.click("Command3")
+        self.assert_graded(1, True, density, 10)
+
+
+class Accessibility(PageTest):
+    """Chromium's accessibility tree: every button and box with its role
+    and Japanese name, as on the desktop."""
+
+    BUTTONS = ["終了", "入力", "次の問題", "小数点のキー", "クリアのキー"] + \
+        [chr(0xFF10 + d) + "のキー" for d in range(10)]
+    BOXES = ["得点", "この物体の重さ（g重）", "採点した密度の答え（g重/立方cm）", "答えの入力欄",
+             "制作者と制作年月"] + [f"第{k}問の{what}" for k in range(1, 11) for what in ("番号", "正誤")]
+
+    def test_names_and_roles(self):
+        nodes = self.page.cdp("Accessibility.getFullAXTree")["nodes"]
+        found = {}
+        for node in nodes:
+            if node.get("ignored"):
+                continue
+            role = node.get("role", {}).get("value")
+            name = node.get("name", {}).get("value")
+            found.setdefault(role, []).append(name)
+        self.assertCountEqual(found.get("button", []), self.BUTTONS)
+        self.assertCountEqual(found.get("textbox", []), self.BOXES)
+        self.assertIn("密度の練習問題", found.get("StaticText", []))
+        self.assertIn("を1立方cmの直方体とします", found.get("StaticText", []))
+
+
+class Isolation(PageTest):
+    """Nothing fetched from another origin, nothing stored, no console
+    error; with the network cut the page keeps working."""
+
+    def test_own_origin_only(self):
+        page = self.page
+        page.cdp("Network.enable")
+        page.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
+                 downloadThroughput=-1, uploadThroughput=-1)
+        *_, density = page.read_problem()
+        for digit in str(density):
+            page.click(f"Command2_{digit}")
+        page.click("Command3")
+        self.assert_graded(1, True, density, 10)
+        page.click("Command5")
+        page.read_problem()
+
+        import json
+        urls = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
+                for entry in page.driver.get_log("performance")
+                if '"Network.requestWillBeSent"' in entry["message"]]
+        self.assertTrue(urls)
+        for url in urls:
+            self.assertTrue(url.startswith(page.origin + "/"), url)
+        self.assertEqual([e for e in page.driver.get_log("browser")], [])
+        self.assertEqual(page.js("return [document.cookie, localStorage.length, "
+                                 "sessionStorage.length, indexedDB.databases ? 0 : 0]"),
+                         ["", 0, 0, 0])
+
+
+class Phone(PageTest):
+    """On a phone the whole form is scaled down to fit, its inner geometry
+    unchanged, and a tap presses a key at once."""
+
+    ratio, width, height, mobile = 3, 390, 844, True
+
+    def test_fits_and_taps(self):
+        page = self.page
+        rect = page.js("return document.getElementById('Form1').getBoundingClientRect().toJSON()")
+        self.assertLessEqual(rect["right"], 390 + 0.01)
+        self.assertGreaterEqual(rect["left"], 0)
+        self.assertAlmostEqual(rect["width"] / rect["height"], 792 / 573, places=3)
+        self.assertEqual(page.js("return document.getElementById('Text7').offsetWidth"), 145)
+        self.assertEqual(page.js("return document.documentElement.scrollWidth"), 390)
+        page.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        key = page.js("const r = document.getElementById('Command2_7').getBoundingClientRect();"
+                      "return [r.left + r.width / 2, r.top + r.height / 2]")
+        point = [{"x": key[0], "y": key[1]}]
+        page.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        page.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        page.wait_for(lambda: page.value("Text7") == " 7", "the tapped key", timeout=0.3)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
