@@ -220,12 +220,14 @@ void PageForm::Show() {
 }
 
 void PageForm::Activate() {
-    if (activated_ || ended_) {
+    if (activated_ || form_.Ended()) {
         return;
     }
     activated_ = true;
     form_.Form_Activate();
     Flush();
+    // For the benchmark: when the first figure was on the canvas.
+    val::global("performance").call<void>("mark", std::string("first-figure"));
 }
 
 void PageForm::HandleEvent(val event) {
@@ -236,7 +238,7 @@ void PageForm::HandleEvent(val event) {
             val::global("location").call<void>("reload");
             return;
         }
-        if (ended_) {
+        if (form_.Ended()) {
             return;
         }
         const FormLayout::ControlSpec* spec = FormLayout::Find(id);
@@ -263,11 +265,11 @@ void PageForm::HandleEvent(val event) {
         if (document_["visibilityState"].as<std::string>() == "visible") {
             Activate();
         }
-    } else if (!ended_) {
+    } else if (!form_.Ended()) {
         // resize, or the device pixel ratio changed (zoom, another screen)
         Fit();
     }
-    if (!ended_) {
+    if (!form_.Ended()) {
         Flush();
     }
 }
@@ -460,7 +462,6 @@ void PageForm::SetPosition(Control box, int left, int top) {
 // A page cannot close its tab: the form goes, and one line says the run is
 // over, with a button that starts a new one.
 void PageForm::EndProgram() {
-    ended_ = true;
     form1_.call<void>("remove");
     val ended = document_.call<val>("createElement", std::string("div"));
     ended.set("id", std::string("Ended"));

@@ -78,7 +78,6 @@ class PageForm : public FormServices {
     emscripten::val ratioQuery_ = emscripten::val::undefined();
     double watchedRatio_ = 0;
     bool activated_ = false;
-    bool ended_ = false;
 
     // The drawing as RGBA at device resolution: each form pixel covers the
     // device pixels [round(x r), round((x + 1) r)) across and likewise down.
