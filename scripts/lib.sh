@@ -20,6 +20,14 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream)
 # ...and clang with its runtimes for the fuzz targets.
 TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
+# The web page: Debian's emscripten (its system libraries come prebuilt in
+# the package; it brings nodejs, which runs the logic's tests built with it),
+# and GoogleTest's sources, compiled by em++ for those tests.
+WEB_PACKAGES=(emscripten googletest)
+TEST_PACKAGES+=("${WEB_PACKAGES[@]}")
+
+# emscripten's JavaScript tools look for Debian's node modules (acorn) here.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # Installs the packages that are not installed yet: one `apt-get update`,
 # then one `apt-get install -y`. Does nothing when all are there.
@@ -59,6 +67,23 @@ build_fuzzers() {
         cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
     fi
     cmake --build build-fuzz -j "$(nproc)" -- --no-print-directory
+}
+
+# The logic, the web page and the logic's tests for node, compiled to
+# WebAssembly by emscripten, into build-web/. Configures again when the last
+# configure did not finish (no Makefile written).
+build_web() {
+    echo "Building the WebAssembly page and tests…"
+    if [ ! -f build-web/Makefile ]; then
+        # emcmake announces its cmake command on stderr: keep only cmake's own
+        # messages, and stop when it fails.
+        local log status=0
+        log=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DBUILD_TESTING=ON "$@" 2>&1 >/dev/null) || status=$?
+        grep -v '^configure: ' <<<"$log" >&2 || true
+        [ "$status" -eq 0 ] || return "$status"
+    fi
+    cmake --build build-web -j "$(nproc)" -- --no-print-directory
 }
 
 # Qt wants a private runtime directory; give it one instead of a warning.
