@@ -1,64 +1,179 @@
 # Shared by the project's scripts: installing what is missing, building,
 # and a private virtual display. Sourced, not run.
 
-# Debian packages the program needs to build and run.
+# Debian packages the program needs to build and run, and to show its window
+# on a virtual display when there is no display (xvfb, xauth, xdotool,
+# x11-utils for xwininfo, imagemagick for the screenshot).
 RUN_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic
     xvfb xauth xdotool x11-utils imagemagick)
+# ...to build the Debian package (dpkg-shlibdeps, and `file`, which CPack
+# uses to find the binaries to scan).
+PACKAGE_PACKAGES=(dpkg-dev file)
 # ...and to run the tests. libx11-dev: a test helper that asks the window to
 # close as a window manager does. dbus, at-spi2-core, gir1.2-atspi-2.0 and
 # python3-gi: reading the window's accessibility tree as a screen reader does.
 # xclip: reading a box's text the way a pupil copies it.
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libx11-dev
-    dbus at-spi2-core gir1.2-atspi-2.0 python3-gi xclip)
-# ...and the benchmarks, built with the tests (scripts/bench runs them):
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" googletest libgtest-dev
+    libx11-dev dbus at-spi2-core gir1.2-atspi-2.0 python3-gi xclip)
+# ...the benchmarks, built with the tests (scripts/bench runs them):
 # libbenchmark-dev for the click handlers' timings; the start-up probe uses
 # libx11-dev too.
 TEST_PACKAGES+=(libbenchmark-dev)
-# ...and to build the Debian package (dpkg-shlibdeps, and `file`, which CPack
-# uses to find the binaries to scan) and check the desktop files.
-PACKAGE_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream)
-# ...and clang with its runtimes for the fuzz targets.
-TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
+# ...checking the desktop files and the Debian package.
+TEST_PACKAGES+=(desktop-file-utils appstream lintian)
+# ...and clang with its runtimes for the fuzz targets; the unversioned
+# packages follow each release's default clang.
+TEST_PACKAGES+=(clang libclang-rt-dev)
+
+# The full output of apt and of each configure and build goes to a log; the
+# terminal gets one line per stage and, on a failure, the end of the log and
+# what to do next.
+LOG_DIR=${LOG_DIR:-out/logs}
+
+# Runs a command with its output in the log file $1; on failure prints the
+# log's last lines, then the advice $2, and returns 1.
+run_logged() {
+    local log=$1 advice=$2
+    shift 2
+    mkdir -p "$(dirname "$log")"
+    if ! "$@" >"$log" 2>&1; then
+        show_failure "$log" "$advice"
+        return 1
+    fi
+}
+
+show_failure() {
+    local log=$1 advice=$2
+    {
+        echo "--- the end of $log:"
+        tail -n 25 "$log"
+        echo "---"
+        echo "$advice"
+    } >&2
+}
 
 # Installs the packages that are not installed yet: one `apt-get update`,
-# then one `apt-get install -y`. Does nothing when all are there.
+# then one `apt-get install`, their output in $LOG_DIR/apt.log. Does nothing
+# when all are there. Waits for another apt or dpkg to finish instead of
+# failing on its lock.
 ensure_packages() {
+    local -A seen=()
     local missing=() p
     for p in "$@"; do
+        [ -n "${seen[$p]:-}" ] && continue
+        seen[$p]=1
         dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' ||
             missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    echo "Installing missing packages: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q >/dev/null
-    "${sudo[@]}" apt-get install -y -q "${missing[@]}" >/dev/null
-}
-
-# Configures (once) and builds into build/ (or $BUILD_DIR).
-build_project() {
-    local dir=${BUILD_DIR:-build}
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ...), or install sudo, and run this again." >&2
+            return 1
+        fi
+        sudo=(sudo)
     fi
-    cmake --build "$dir" -j "$(nproc)" -- --no-print-directory
+    echo "Installing ${#missing[@]} Debian packages (log: $LOG_DIR/apt.log): ${missing[*]}"
+    local log=$LOG_DIR/apt.log advice="Installing the packages failed. Check the network (or the message above) and run this again: it goes on where it stopped."
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+    mkdir -p "$LOG_DIR"
+    : >"$log"
+    # A dpkg run that was cut short must be finished before apt installs
+    # anything more.
+    if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+        "${sudo[@]}" dpkg --configure -a >>"$log" 2>&1 || true
+    fi
+    if ! "${apt[@]}" update >>"$log" 2>&1 ||
+        ! "${apt[@]}" install -y "${missing[@]}" >>"$log" 2>&1; then
+        show_failure "$log" "$advice"
+        return 1
+    fi
 }
 
-# The same project built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# into build-asan/.
+# Configures the build directory $1 from the sources in $2 with the cmake
+# arguments that follow, unless its last configure finished and its cache
+# holds the line $3 (empty: any cache will do). A stamp written only after a
+# configure succeeded tells a finished configure from one that failed or was
+# interrupted, which is done again: from an empty cache (--fresh) when it
+# never got as far as writing the Makefile, else over the old one, which
+# keeps what is built (an empty cache would build everything anew).
+configure_build() {
+    local dir=$1 src=$2 want=$3
+    shift 3
+    local stamp=$dir/configure.done fresh=()
+    if [ -f "$stamp" ] && [ -f "$dir/CMakeCache.txt" ] && [ -f "$dir/Makefile" ]; then
+        if [ -z "$want" ] || grep -qx "$want" "$dir/CMakeCache.txt"; then
+            return 0
+        fi
+    elif [ ! -f "$dir/Makefile" ]; then
+        fresh=(--fresh)
+    fi
+    rm -f "$stamp"
+    run_logged "$dir/configure.log" \
+        "Configuring $dir/ failed. Mend the cause above and run this again: it configures again by itself." \
+        cmake "${fresh[@]}" -S "$src" -B "$dir" "$@" || return 1
+    touch "$stamp"
+}
+
+# Builds the directory $1 (only the target $2 when given), the full output in
+# $1/build.log. Prints a line for each target it had to build, so a long
+# build is never silent, and any compiler warning, which counts as a fault.
+compile() {
+    local dir=$1 target=() status=0
+    [ -n "${2:-}" ] && target=(--target "$2")
+    cmake --build "$dir" -j "$(nproc)" "${target[@]}" -- --no-print-directory 2>&1 |
+        tee "$dir/build.log" |
+        awk '/Building CXX|Linking/ { busy = 1 }
+             /Built target/ { if (busy) { sub(/^\[ *[0-9]+%\] /, ""); print "  " $0; fflush() } busy = 0 }' ||
+        status=${PIPESTATUS[0]}
+    if [ "$status" -ne 0 ]; then
+        show_failure "$dir/build.log" \
+            "The build failed; the whole output is in $dir/build.log. Mend the error and run this again."
+        return 1
+    fi
+    if grep -q 'warning:' "$dir/build.log"; then
+        echo "The build gave warnings ($dir/build.log):" >&2
+        grep -A 3 'warning:' "$dir/build.log" >&2
+    fi
+    return 0
+}
+
+# The program alone, into build/ (or $BUILD_DIR): a new build directory is
+# configured without the tests, which need packages the program does not;
+# one that scripts/test configured with them is used as it is, building only
+# the program. Extra arguments go to cmake.
+build_program() {
+    local dir=${BUILD_DIR:-build}
+    echo "Building the program ($dir/)..."
+    configure_build "$dir" . "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "$@" &&
+        compile "$dir" density-drill
+}
+
+# The program with its tests and benchmarks, into build/ (or $BUILD_DIR).
+build_tests() {
+    local dir=${BUILD_DIR:-build}
+    echo "Building the program and its tests ($dir/)..."
+    configure_build "$dir" . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON "$@" &&
+        compile "$dir"
+}
+
+# The same with AddressSanitizer and UndefinedBehaviorSanitizer, into
+# build-asan/.
 build_sanitized() {
-    BUILD_DIR=build-asan build_project -DDRILL_SANITIZE=ON
+    echo "Building the program and its tests with sanitizers (build-asan/)..."
+    configure_build build-asan . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON -DDRILL_SANITIZE=ON &&
+        compile build-asan
 }
 
 # The fuzz targets (clang with libFuzzer, the logic only), into build-fuzz/.
 build_fuzzers() {
-    if [ ! -f build-fuzz/CMakeCache.txt ]; then
-        cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-    fi
-    cmake --build build-fuzz -j "$(nproc)" -- --no-print-directory
+    echo "Building the fuzz targets with clang (build-fuzz/)..."
+    configure_build build-fuzz tests/fuzz "" -DCMAKE_CXX_COMPILER=clang++ &&
+        compile build-fuzz
 }
 
 # Qt wants a private runtime directory; give it one instead of a warning.
@@ -107,16 +222,18 @@ stop_xvfb() {
     fi
 }
 
-# Waits until a visible window with the program's title exists and prints
-# its id.
+# Waits until the process $1 shows a window and prints the window's id. The
+# window is found by its process (_NET_WM_PID), not by its title, which the
+# toolkit writes in the locale's encoding to the legacy WM_NAME.
 wait_for_window() {
-    local id i
+    local pid=$1 id i
     for i in $(seq 1 300); do
-        id=$(xdotool search --onlyvisible --name '^密度の練習問題$' 2>/dev/null | head -n 1)
+        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
         fi
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
