@@ -239,6 +239,31 @@ wait_for_window() {
     return 1
 }
 
+# Opens the program of build/ (or $BUILD_DIR) on a private Xvfb, saves a
+# screenshot of its window with its first problem to the file $1, prints its
+# path, and closes both.
+save_window_screenshot() (
+    local out=$1 app= id
+    cleanup() {
+        if [ -n "$app" ]; then
+            kill "$app" 2>/dev/null || true
+            wait "$app" 2>/dev/null || true
+        fi
+        stop_xvfb
+    }
+    trap cleanup EXIT
+    start_xvfb
+    "${BUILD_DIR:-build}/density-drill" &
+    app=$!
+    if ! id=$(wait_for_window "$app"); then
+        echo "The window did not appear. Run ${BUILD_DIR:-build}/density-drill on a display to see why." >&2
+        exit 1
+    fi
+    mkdir -p "$(dirname "$out")"
+    save_first_picture "$id" "$out"
+    echo "Screenshot of the window: $(realpath "$out")"
+)
+
 # Saves a screenshot of the window once its first picture is painted (the
 # key cube is on screen); waits up to 30 s on a busy machine.
 save_first_picture() {
