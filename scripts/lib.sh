@@ -85,11 +85,31 @@ ensure_packages() {
     if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
         "${sudo[@]}" dpkg --configure -a >>"$log" 2>&1 || true
     fi
-    if ! "${apt[@]}" update >>"$log" 2>&1 ||
-        ! "${apt[@]}" install -y "${missing[@]}" >>"$log" 2>&1; then
+    apt_progress "$log" &
+    local ticker=$! status=0
+    "${apt[@]}" update >>"$log" 2>&1 && "${apt[@]}" install -y "${missing[@]}" >>"$log" 2>&1 ||
+        status=$?
+    kill "$ticker" 2>/dev/null || true
+    wait "$ticker" 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
         show_failure "$log" "$advice"
         return 1
     fi
+}
+
+# Every 20 s while apt runs (it can take minutes), one line on how far it
+# is, read from its log; nothing when nothing moved.
+apt_progress() {
+    local log=$1 last= now
+    while sleep 20; do
+        now=$(awk '/^[0-9]+ upgraded, [0-9]+ newly installed/ { total = $3; got = 0; set = 0 }
+                   total && /^Get:/ { got++ }
+                   total && /^Setting up / { set++ }
+                   END { if (total) print total " packages with their dependencies: " \
+                         got " downloaded, " set " set up" }' "$log")
+        [ -n "$now" ] && [ "$now" != "$last" ] && echo "  $now"
+        last=$now
+    done
 }
 
 # Configures the build directory $1 from the sources in $2 with the cmake
