@@ -145,8 +145,7 @@ compile() {
     [ -n "${2:-}" ] && target=(--target "$2")
     cmake --build "$dir" -j "$(nproc)" "${target[@]}" -- --no-print-directory 2>&1 |
         tee "$dir/build.log" |
-        awk '/Building CXX|Linking/ { busy = 1 }
-             /Built target/ { if (busy) { sub(/^\[ *[0-9]+%\] /, ""); print "  " $0; fflush() } busy = 0 }' ||
+        report_targets ||
         status=${PIPESTATUS[0]}
     if [ "$status" -ne 0 ]; then
         show_failure "$dir/build.log" \
@@ -158,6 +157,22 @@ compile() {
         grep -A 3 'warning:' "$dir/build.log" >&2
     fi
     return 0
+}
+
+# Reads a build's output and prints, as it comes, the name of each target
+# that had something to compile or link. (A shell loop, as awk may read a
+# pipe in large blocks and print late.)
+report_targets() {
+    local line busy=
+    while IFS= read -r line; do
+        case $line in
+        *"Building CXX object"* | *"Linking CXX"*) busy=1 ;;
+        *"Built target "*)
+            [ -n "$busy" ] && echo "  Built ${line#*Built }"
+            busy=
+            ;;
+        esac
+    done
 }
 
 # The program alone, into build/ (or $BUILD_DIR): a new build directory is
