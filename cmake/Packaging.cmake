@@ -10,6 +10,26 @@ install(FILES data/${DRILL_APP_ID}.svg
 install(FILES data/${DRILL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The manual page and the Debian changelog are installed compressed, as
+# Debian wants them: gzip -9, with no name or time stamp in the header, so
+# the same sources give the same bytes.
+set(drill_gzipped)
+foreach(file density-drill.1 changelog)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz
+    COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/${file} > ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz
+    DEPENDS data/${file}
+    VERBATIM)
+  list(APPEND drill_gzipped ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz)
+endforeach()
+add_custom_target(drill_docs ALL DEPENDS ${drill_gzipped})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/density-drill.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence in Debian's machine-readable form, and the release notes;
+# a package with no version suffix is a native one, whose changelog is
+# changelog.gz.
+install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/density-drill)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME density-drill)
 set(CPACK_PACKAGE_VENDOR "Density drill maintainers")
@@ -22,6 +42,9 @@ one-cubic-centimetre cubes and its weight in gram-weight; the pupil counts
 the cubes, divides, and enters the density on an on-screen keypad.
 A right answer scores 10 points; a wrong one shows the correct answer.]])
 set(CPACK_STRIP_FILES ON)
+# The package's directories as Debian wants them, whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # The Qt libraries come from dpkg-shlibdeps; the Japanese texts want a

@@ -1,91 +1,250 @@
 # Shared by the project's scripts: installing what is missing, building,
 # and a private virtual display. Sourced, not run.
 
-# Debian packages the program needs to build and run.
+# Debian packages the program needs to build and run, and to show its window
+# on a virtual display when there is no display (xvfb, xauth, xdotool,
+# x11-utils for xwininfo, imagemagick for the screenshot).
 RUN_PACKAGES=(cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic
     xvfb xauth xdotool x11-utils imagemagick)
+# ...to build the Debian package (dpkg-shlibdeps, and `file`, which CPack
+# uses to find the binaries to scan).
+PACKAGE_PACKAGES=(dpkg-dev file)
 # ...and to run the tests. libx11-dev: a test helper that asks the window to
 # close as a window manager does. dbus, at-spi2-core, gir1.2-atspi-2.0 and
 # python3-gi: reading the window's accessibility tree as a screen reader does.
 # xclip: reading a box's text the way a pupil copies it.
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libx11-dev
-    dbus at-spi2-core gir1.2-atspi-2.0 python3-gi xclip)
-# ...and the benchmarks, built with the tests (scripts/bench runs them):
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" googletest libgtest-dev
+    libx11-dev dbus at-spi2-core gir1.2-atspi-2.0 python3-gi xclip)
+# ...the benchmarks, built with the tests (scripts/bench runs them):
 # libbenchmark-dev for the click handlers' timings; the start-up probe uses
 # libx11-dev too.
 TEST_PACKAGES+=(libbenchmark-dev)
-# ...and to build the Debian package (dpkg-shlibdeps, and `file`, which CPack
-# uses to find the binaries to scan) and check the desktop files.
-PACKAGE_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream)
-# ...and clang with its runtimes for the fuzz targets.
-TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
-# The web page: Debian's emscripten (its system libraries come prebuilt in
-# the package; it brings nodejs, which runs the logic's tests built with it),
-# and GoogleTest's sources, compiled by em++ for those tests.
-WEB_PACKAGES=(emscripten googletest)
-TEST_PACKAGES+=("${WEB_PACKAGES[@]}")
+# ...checking the desktop files and the Debian package.
+TEST_PACKAGES+=(desktop-file-utils appstream lintian)
+# ...and clang with its runtimes for the fuzz targets; the unversioned
+# packages follow each release's default clang.
+TEST_PACKAGES+=(clang libclang-rt-dev)
+# ...the web page: Debian's emscripten (its system libraries come prebuilt in
+# the package; it brings Node.js, which runs its tools), and Debian's Python
+# to serve the page...
+PAGE_PACKAGES=(cmake make emscripten nodejs python3 fonts-ipafont-gothic)
+# ...and its tests: GoogleTest's sources, compiled by em++ for the logic's
+# tests under Node.js, and Debian's chromium driven headless over WebDriver,
+# its screenshots read with python3-pil.
+TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python3-selenium
+    python3-pil)
 
 # emscripten's JavaScript tools look for Debian's node modules (acorn) here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+# The full output of apt and of each configure and build goes to a log; the
+# terminal gets one line per stage and, on a failure, the end of the log and
+# what to do next.
+LOG_DIR=${LOG_DIR:-out/logs}
+
+# Runs a command with its output in the log file $1; on failure prints the
+# log's last lines, then the advice $2, and returns 1.
+run_logged() {
+    local log=$1 advice=$2
+    shift 2
+    mkdir -p "$(dirname "$log")"
+    if ! "$@" >"$log" 2>&1; then
+        show_failure "$log" "$advice"
+        return 1
+    fi
+}
+
+show_failure() {
+    local log=$1 advice=$2
+    {
+        echo "--- the end of $log:"
+        tail -n 25 "$log"
+        echo "---"
+        echo "$advice"
+    } >&2
+}
+
 # Installs the packages that are not installed yet: one `apt-get update`,
-# then one `apt-get install -y`. Does nothing when all are there.
+# then one `apt-get install`, their output in $LOG_DIR/apt.log. Does nothing
+# when all are there. Waits for another apt or dpkg to finish instead of
+# failing on its lock.
 ensure_packages() {
+    local -A seen=()
     local missing=() p
     for p in "$@"; do
+        [ -n "${seen[$p]:-}" ] && continue
+        seen[$p]=1
         dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' ||
             missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    echo "Installing missing packages: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q >/dev/null
-    "${sudo[@]}" apt-get install -y -q "${missing[@]}" >/dev/null
-}
-
-# Configures (once) and builds into build/ (or $BUILD_DIR).
-build_project() {
-    local dir=${BUILD_DIR:-build}
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These Debian packages are missing: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ...), or install sudo, and run this again." >&2
+            return 1
+        fi
+        sudo=(sudo)
     fi
-    cmake --build "$dir" -j "$(nproc)" -- --no-print-directory
+    echo "Installing ${#missing[@]} Debian packages (log: $LOG_DIR/apt.log): ${missing[*]}"
+    local log=$LOG_DIR/apt.log advice="Installing the packages failed. Check the network (or the message above) and run this again: it goes on where it stopped."
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+    mkdir -p "$LOG_DIR"
+    : >"$log"
+    # A dpkg run that was cut short must be finished before apt installs
+    # anything more.
+    if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+        "${sudo[@]}" dpkg --configure -a >>"$log" 2>&1 || true
+    fi
+    apt_progress "$log" &
+    local ticker=$! status=0
+    "${apt[@]}" update >>"$log" 2>&1 && "${apt[@]}" install -y "${missing[@]}" >>"$log" 2>&1 ||
+        status=$?
+    kill "$ticker" 2>/dev/null || true
+    wait "$ticker" 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        show_failure "$log" "$advice"
+        return 1
+    fi
 }
 
-# The same project built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# into build-asan/.
+# Every 20 s while apt runs (it can take minutes), one line on how far it
+# is, read from its log; nothing when nothing moved.
+apt_progress() {
+    local log=$1 last= now
+    while sleep 20; do
+        now=$(awk '/^[0-9]+ upgraded, [0-9]+ newly installed/ { total = $3; got = 0; set = 0 }
+                   total && /^Get:/ { got++ }
+                   total && /^Setting up / { set++ }
+                   END { if (total) print total " packages with their dependencies: " \
+                         got " downloaded, " set " set up" }' "$log")
+        [ -n "$now" ] && [ "$now" != "$last" ] && echo "  $now"
+        last=$now
+    done
+}
+
+# Configures the build directory $1 from the sources in $2 with the cmake
+# arguments that follow, unless its last configure finished and its cache
+# holds the line $3 (empty: any cache will do). A stamp written only after a
+# configure succeeded tells a finished configure from one that failed or was
+# interrupted, which is done again: from an empty cache (--fresh) when it
+# never got as far as writing the Makefile, else over the old one, which
+# keeps what is built (an empty cache would build everything anew).
+configure_build() {
+    local dir=$1 src=$2 want=$3
+    shift 3
+    local stamp=$dir/configure.done fresh=()
+    if [ -f "$stamp" ] && [ -f "$dir/CMakeCache.txt" ] && [ -f "$dir/Makefile" ]; then
+        if [ -z "$want" ] || grep -qx "$want" "$dir/CMakeCache.txt"; then
+            return 0
+        fi
+    elif [ ! -f "$dir/Makefile" ]; then
+        fresh=(--fresh)
+    fi
+    rm -f "$stamp"
+    run_logged "$dir/configure.log" \
+        "Configuring $dir/ failed. Mend the cause above and run this again: it configures again by itself." \
+        cmake "${fresh[@]}" -S "$src" -B "$dir" "$@" || return 1
+    touch "$stamp"
+}
+
+# Builds the directory $1 (only the target $2 when given), the full output in
+# $1/build.log. Prints a line for each target it had to build, so a long
+# build is never silent, and any compiler warning, which counts as a fault.
+compile() {
+    local dir=$1 target=() status=0
+    [ -n "${2:-}" ] && target=(--target "$2")
+    cmake --build "$dir" -j "$(nproc)" "${target[@]}" -- --no-print-directory 2>&1 |
+        tee "$dir/build.log" |
+        report_targets ||
+        status=${PIPESTATUS[0]}
+    if [ "$status" -ne 0 ]; then
+        show_failure "$dir/build.log" \
+            "The build failed; the whole output is in $dir/build.log. Mend the error and run this again."
+        return 1
+    fi
+    if grep -q 'warning:' "$dir/build.log"; then
+        echo "The build gave warnings ($dir/build.log):" >&2
+        grep -A 3 'warning:' "$dir/build.log" >&2
+    fi
+    return 0
+}
+
+# Reads a build's output and prints, as it comes, the name of each target
+# that had something to compile or link. (A shell loop, as awk may read a
+# pipe in large blocks and print late.)
+report_targets() {
+    local line busy=
+    while IFS= read -r line; do
+        case $line in
+        *"Building CXX object"* | *"Linking CXX"*) busy=1 ;;
+        *"Built target "*)
+            [ -n "$busy" ] && echo "  Built ${line#*Built }"
+            busy=
+            ;;
+        esac
+    done
+}
+
+# The program alone, into build/ (or $BUILD_DIR): a new build directory is
+# configured without the tests, which need packages the program does not;
+# one that scripts/test configured with them is used as it is, building only
+# the program. Extra arguments go to cmake.
+build_program() {
+    local dir=${BUILD_DIR:-build}
+    echo "Building the program ($dir/)..."
+    configure_build "$dir" . "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "$@" &&
+        compile "$dir" density-drill
+}
+
+# The program with its tests and benchmarks, into build/ (or $BUILD_DIR).
+build_tests() {
+    local dir=${BUILD_DIR:-build}
+    echo "Building the program and its tests ($dir/)..."
+    configure_build "$dir" . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON "$@" &&
+        compile "$dir"
+}
+
+# The same with AddressSanitizer and UndefinedBehaviorSanitizer, into
+# build-asan/.
 build_sanitized() {
-    BUILD_DIR=build-asan build_project -DDRILL_SANITIZE=ON
+    echo "Building the program and its tests with sanitizers (build-asan/)..."
+    configure_build build-asan . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=ON -DDRILL_SANITIZE=ON &&
+        compile build-asan
 }
 
 # The fuzz targets (clang with libFuzzer, the logic only), into build-fuzz/.
 build_fuzzers() {
-    if [ ! -f build-fuzz/CMakeCache.txt ]; then
-        cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-    fi
-    cmake --build build-fuzz -j "$(nproc)" -- --no-print-directory
+    echo "Building the fuzz targets with clang (build-fuzz/)..."
+    configure_build build-fuzz tests/fuzz "" -DCMAKE_CXX_COMPILER=clang++ &&
+        compile build-fuzz
 }
 
-# The logic, the web page and the logic's tests for node, compiled to
-# WebAssembly by emscripten, into build-web/. Configures again when the last
-# configure did not finish (no Makefile written).
-build_web() {
-    echo "Building the WebAssembly page and tests…"
-    if [ ! -f build-web/Makefile ]; then
-        # emcmake announces its cmake command on stderr: keep only cmake's own
-        # messages, and stop when it fails.
-        local log status=0
-        log=$(emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DBUILD_TESTING=ON "$@" 2>&1 >/dev/null) || status=$?
-        grep -v '^configure: ' <<<"$log" >&2 || true
-        [ "$status" -eq 0 ] || return "$status"
-    fi
-    cmake --build build-web -j "$(nproc)" -- --no-print-directory
+# emscripten's own CMake toolchain, as emcmake passes it.
+WEB_CMAKE_ARGS=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    -DCMAKE_BUILD_TYPE=Release)
+
+# The web page, compiled to WebAssembly by emscripten into build-web/. As for
+# the program: a new build directory is configured without the tests; one
+# that scripts/test configured with them is used as it is, building only the
+# page. Release: no debug information in the files a pupil's browser loads.
+build_page() {
+    echo "Building the web page (build-web/)..."
+    configure_build build-web . "" "${WEB_CMAKE_ARGS[@]}" -DBUILD_TESTING=OFF &&
+        compile build-web density-drill-web
 }
 
+# The page with the logic's tests for Node.js and the page's browser tests,
+# into build-web/.
+build_web_tests() {
+    echo "Building the web page and its tests with emscripten (build-web/)..."
+    configure_build build-web . "BUILD_TESTING:BOOL=ON" "${WEB_CMAKE_ARGS[@]}" \
+        -DBUILD_TESTING=ON &&
+        compile build-web
+}
 # Qt wants a private runtime directory; give it one instead of a warning.
 ensure_runtime_dir() {
     if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
@@ -132,20 +291,47 @@ stop_xvfb() {
     fi
 }
 
-# Waits until a visible window with the program's title exists and prints
-# its id.
+# Waits until the process $1 shows a window and prints the window's id. The
+# window is found by its process (_NET_WM_PID), not by its title, which the
+# toolkit writes in the locale's encoding to the legacy WM_NAME.
 wait_for_window() {
-    local id i
+    local pid=$1 id i
     for i in $(seq 1 300); do
-        id=$(xdotool search --onlyvisible --name '^密度の練習問題$' 2>/dev/null | head -n 1)
+        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
         fi
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
 }
+
+# Opens the program of build/ (or $BUILD_DIR) on a private Xvfb, saves a
+# screenshot of its window with its first problem to the file $1, prints its
+# path, and closes both.
+save_window_screenshot() (
+    local out=$1 app= id
+    cleanup() {
+        if [ -n "$app" ]; then
+            kill "$app" 2>/dev/null || true
+            wait "$app" 2>/dev/null || true
+        fi
+        stop_xvfb
+    }
+    trap cleanup EXIT
+    start_xvfb
+    "${BUILD_DIR:-build}/density-drill" &
+    app=$!
+    if ! id=$(wait_for_window "$app"); then
+        echo "The window did not appear. Run ${BUILD_DIR:-build}/density-drill on a display to see why." >&2
+        exit 1
+    fi
+    mkdir -p "$(dirname "$out")"
+    save_first_picture "$id" "$out"
+    echo "Screenshot of the window: $(realpath "$out")"
+)
 
 # Saves a screenshot of the window once its first picture is painted (the
 # key cube is on screen); waits up to 30 s on a busy machine.
@@ -173,21 +359,3 @@ colour_pixels() {
 
 # Number of pure yellow pixels, the colour of every drawn line.
 yellow_pixels() { colour_pixels "$1" '#FFFF00' "${2:-}"; }
-
-# The web page: emscripten to build it (Node.js runs emscripten's tools);
-# the page's tests drive Debian's chromium headless over WebDriver and read
-# its screenshots with python3-pil.
-PAGE_PACKAGES=(cmake make emscripten nodejs fonts-ipafont-gothic)
-PAGE_TEST_PACKAGES=("${PAGE_PACKAGES[@]}" chromium chromium-driver python3-selenium python3-pil)
-TEST_PACKAGES+=("${PAGE_TEST_PACKAGES[@]}")
-
-# The web page and its browser tests, built with emscripten into build-web/
-# (or $WEB_BUILD_DIR). Emscripten's tools need Debian's acorn on NODE_PATH.
-build_page() {
-    local dir=${WEB_BUILD_DIR:-build-web}
-    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    fi
-    cmake --build "$dir" -j "$(nproc)" --target density-drill-web -- --no-print-directory
-}

@@ -13,16 +13,27 @@ debs=("$WORK"/pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made ${debs[*]}"
 deb=${debs[0]}
 
+# Each library by its family: a release may rename a library's package
+# (libqt6core6 became libqt6core6t64 with the 64-bit time_t change).
 depends=$(dpkg-deb -f "$deb" Depends)
-for want in libqt6core6 libqt6gui6 libqt6widgets6 fonts-ipafont-gothic; do
-    [[ ", $depends," == *", $want "* || ", $depends," == *", $want,"* ]] ||
-        fail "Depends lacks $want: $depends"
+for want in 'libqt6core6*' 'libqt6gui6*' 'libqt6widgets6*' fonts-ipafont-gothic; do
+    found=
+    IFS=, read -ra entries <<<"$depends"
+    for entry in "${entries[@]}"; do
+        read -r name _ <<<"$entry"
+        # shellcheck disable=SC2053 # $want is a pattern
+        [[ $name == $want ]] && found=1
+    done
+    [ -n "$found" ] || fail "Depends lacks $want: $depends"
 done
 
 app_id=io.github.densitydrill.DensityDrill
 expected="./usr/bin/density-drill
 ./usr/share/applications/$app_id.desktop
+./usr/share/doc/density-drill/changelog.gz
+./usr/share/doc/density-drill/copyright
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+./usr/share/man/man1/density-drill.1.gz
 ./usr/share/metainfo/$app_id.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
 [ "$files" = "$expected" ] || fail "files in the package:

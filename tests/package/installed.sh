@@ -13,6 +13,8 @@ app_id=io.github.densitydrill.DensityDrill
 
 work=$(mktemp -d /tmp/installtest-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# ImageMagick's temporary files (links for the SVG renderer) go with it.
+export MAGICK_TEMPORARY_PATH=$work
 fail() {
     echo "FAIL: $*" >&2
     exit 1

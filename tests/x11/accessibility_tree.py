@@ -38,36 +38,40 @@ def main():
     if app is None:
         print("the program does not show on the accessibility bus")
         return 1
-    tree = [(depth, n.get_role_name(), n.get_name(), text_of(n)) for depth, n in nodes(app)]
-    for depth, role, name, text in tree:
-        print(f"{'  ' * depth}{role}: {name!r} {text!r}")
+    # Roles are compared as AT-SPI's role values: releases spell the same
+    # role differently ("push button", later "button").
+    tree = [(depth, n.get_role(), n.get_role_name(), n.get_name(), text_of(n))
+            for depth, n in nodes(app)]
+    for depth, _, role_name, name, text in tree:
+        print(f"{'  ' * depth}{role_name}: {name!r} {text!r}")
 
+    button, text_box, filler = Atspi.Role.PUSH_BUTTON, Atspi.Role.TEXT, Atspi.Role.FILLER
     problems = []
-    roles = [role for _, role, _, _ in tree]
-    if roles.count("push button") != 15:
-        problems.append(f"{roles.count('push button')} buttons, expected 15")
-    if roles.count("text") != 25:
-        problems.append(f"{roles.count('text')} text boxes, expected 25")
-    for _, role, name, _ in tree:
-        if role in ("push button", "text") and not name:
-            problems.append(f"a {role} without a name")
-    named = {(role, name): text for _, role, name, text in tree}
+    roles = [role for _, role, _, _, _ in tree]
+    if roles.count(button) != 15:
+        problems.append(f"{roles.count(button)} buttons, expected 15")
+    if roles.count(text_box) != 25:
+        problems.append(f"{roles.count(text_box)} text boxes, expected 25")
+    for _, role, role_name, name, _ in tree:
+        if role in (button, text_box) and not name:
+            problems.append(f"a {role_name} without a name")
+    named = {(role, name): text for _, role, _, name, text in tree}
     expected = {
-        ("filler", "密度の練習問題"): "",
-        ("push button", "終了"): "",
-        ("push button", "入力"): "",
-        ("push button", "次の問題"): "",
-        ("push button", "７のキー"): "",
-        ("push button", "小数点のキー"): "",
-        ("text", "得点"): "0",
-        ("text", "第10問の番号"): "10",
-        ("text", "答えの入力欄"): "",
+        (filler, "密度の練習問題"): "",
+        (button, "終了"): "",
+        (button, "入力"): "",
+        (button, "次の問題"): "",
+        (button, "７のキー"): "",
+        (button, "小数点のキー"): "",
+        (text_box, "得点"): "0",
+        (text_box, "第10問の番号"): "10",
+        (text_box, "答えの入力欄"): "",
     }
-    for key, text in expected.items():
-        if key not in named:
-            problems.append(f"no {key[0]} named {key[1]}")
-        elif named[key] != text:
-            problems.append(f"{key[1]} reads {named[key]!r}, expected {text!r}")
+    for (role, name), text in expected.items():
+        if (role, name) not in named:
+            problems.append(f"no {Atspi.role_get_name(role)} named {name}")
+        elif named[(role, name)] != text:
+            problems.append(f"{name} reads {named[(role, name)]!r}, expected {text!r}")
     for p in problems:
         print("PROBLEM:", p)
     return 1 if problems else 0

@@ -6,7 +6,13 @@
 
 start_program
 
-[ "$(xdotool getwindowname "$WIN")" = "密度の練習問題" ] || fail "window title"
+# The title as window managers and window lists read it, whatever the
+# program's locale: _NET_WM_NAME, and the legacy WM_NAME (read here as a
+# UTF-8 client decodes it).
+for property in _NET_WM_NAME WM_NAME; do
+    title=$(LC_ALL=C.UTF-8 xprop -id "$WIN" "$property")
+    [[ "$title" == *' = "密度の練習問題"' ]] || fail "title: $title"
+done
 read -r x y w h <<<"$(window_geometry)"
 [ "$w $h" = "792 573" ] || fail "client size $w x $h"
 [ "$x $y" = "116 97" ] || fail "not centred on 1024x768: at $x,$y"

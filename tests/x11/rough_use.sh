@@ -18,7 +18,9 @@ alive "grading a 2000-character entry"
 # Typing into the entry box by hand.
 click_at 630 360
 xdotool key --window "$WIN" ctrl+a BackSpace
-xdotool type --window "$WIN" --delay 5 '１２．５abc　７'
+# (xdotool reads its text in the locale's encoding; the program may run in
+# any locale.)
+LC_ALL=C.UTF-8 xdotool type --window "$WIN" --delay 5 '１２．５abc　７'
 xdotool key --window "$WIN" Tab ctrl+a ctrl+b Escape
 click_at 630 360
 xdotool key --window "$WIN" End

@@ -16,8 +16,10 @@ env -u DISPLAY -u WAYLAND_DISPLAY BUILD_DIR="$build" "$root/scripts/run" \
 cat "$work/out"
 [ "$status" -eq 0 ] || { echo "FAIL: status $status" >&2; exit 1; }
 [ ! -s "$work/err" ] || { echo "FAIL: it printed errors:" >&2; cat "$work/err" >&2; exit 1; }
-[ "$(wc -l <"$work/out")" -eq 2 ] || { echo "FAIL: expected two lines" >&2; exit 1; }
-shot=$(sed -n '2s/^.*: //p' "$work/out")
+# Besides the build's line (and its progress, indented): two lines.
+grep -v -e '^Building the program' -e '^  ' "$work/out" >"$work/said" || true
+[ "$(wc -l <"$work/said")" -eq 2 ] || { echo "FAIL: expected two lines" >&2; exit 1; }
+shot=$(sed -n '2s/^.*: //p' "$work/said")
 [ -f "$shot" ] || { echo "FAIL: no screenshot at '$shot'" >&2; exit 1; }
 [ "$(identify -format '%wx%h' "$shot")" = "792x573" ] || { echo "FAIL: size" >&2; exit 1; }
 

@@ -21,8 +21,14 @@ x11_cleanup() {
 }
 trap x11_cleanup EXIT
 
+# Ends the test with the reason, and whatever the program printed (a
+# sanitizer's report included) to show why.
 fail() {
     echo "FAIL: $*" >&2
+    if [ -s "$WORK/out.log" ]; then
+        echo "--- the program's output:" >&2
+        cat "$WORK/out.log" >&2
+    fi
     exit 1
 }
 
@@ -32,12 +38,10 @@ start_program() {
     start_xvfb
     "$PROGRAM" >"$WORK/out.log" 2>&1 &
     APP_PID=$!
-    if ! WIN=$(wait_for_window); then
+    if ! WIN=$(wait_for_window "$APP_PID"); then
         kill -0 "$APP_PID" 2>/dev/null || echo "The program had ended." >&2
-        echo "DISPLAY=$DISPLAY; the program printed:" >&2
-        cat "$WORK/out.log" >&2
         xwininfo -root -tree >&2 || true
-        fail "the window did not appear"
+        fail "the window did not appear on $DISPLAY"
     fi
     # The first paint: wait until the key cube is on screen.
     save_first_picture "$WIN" "$WORK/start.png" || fail "the key cube was never painted"
@@ -59,8 +63,8 @@ expect_exit() {
 
 # Fails if the program wrote anything but blank lines to its output.
 expect_quiet() {
-    if grep -v -e '^$' "$WORK/out.log"; then
-        fail "the program printed the lines above"
+    if grep -q -v -e '^$' "$WORK/out.log"; then
+        fail "the program printed something"
     fi
 }
 
