@@ -245,6 +245,15 @@ build_web_tests() {
         -DBUILD_TESTING=ON &&
         compile build-web
 }
+# Puts the built page's three files (index.html, density-drill.js,
+# density-drill.wasm) into the folder $1, emptied first.
+assemble_page() {
+    local page=build-web/src/web
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp "$page/index.html" "$page/density-drill.js" "$page/density-drill.wasm" "$1/"
+}
+
 # Qt wants a private runtime directory; give it one instead of a warning.
 ensure_runtime_dir() {
     if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
