@@ -114,7 +114,7 @@ ensure_packages() {
 apt_progress() {
     local log=$1 last= now
     while sleep 20; do
-        now=$(awk '/^[0-9]+ upgraded, [0-9]+ newly installed/ { total = $3; got = 0; set = 0 }
+        now=$(awk '/^[0-9]+ upgraded, [0-9]+ newly installed/ { total = $1 + $3; got = 0; set = 0 }
                    total && /^Get:/ { got++ }
                    total && /^Setting up / { set++ }
                    END { if (total) print total " packages with their dependencies: " \

@@ -113,7 +113,9 @@ class Page:
     def open(self):
         started = time.monotonic()
         self.driver.get(self.origin + "/")
-        self.wait_for(lambda: self.value("Text3") != "", "the first problem")
+        # None until the page has made its controls, "" until the first
+        # problem is on them.
+        self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
         return time.monotonic() - started
 
     def close(self):
@@ -325,7 +327,7 @@ class MouseRun(PageTest):
         page.wait_for(page.ended, "the end of the run")
         self.assertEqual(page.element("Ended").text.splitlines()[0], "終了しました")
         page.click("Restart")
-        page.wait_for(lambda: page.value("Text6") == "0" and page.value("Text3") != "",
+        page.wait_for(lambda: page.value("Text6") == "0" and page.value("Text3") not in (None, ""),
                       "a new run")
         page.read_problem()
 
