@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The real program's look on a bare X server, pixel for pixel: the window as
-# it opens, with the input focus, against tests/x11/window_reference.png.
+# it opens, with the input focus, against the reference picture for this
+# Debian release, tests/x11/window_reference.RELEASE.png.
 # The figure and the weight box change with the clock and are painted black
 # in both pictures before they are compared.
 #
-# The reference holds for the IPA Gothic fonts (fonts-ipafont-gothic) and
-# the toolkit's own style; where a family the window prefers to them is
-# installed, the test is skipped. To refresh the reference after a change
-# to the look that is meant:
+# A reference holds for one release's toolkit, font renderer and IPA Gothic
+# fonts (fonts-ipafont-gothic), with the toolkit's own style: the glyphs'
+# smoothing differs in a few hundred pixels from one release to the next.
+# Where a family the window prefers to the IPA ones is installed, or the
+# release has no reference yet, the test is skipped. To make or refresh the
+# reference after a change to the look that is meant:
 #   DRILL_UPDATE_REFERENCE=1 ctest --test-dir build -R x11.look
 # then look at the new picture before committing it.
 . "$(dirname "$0")/x11lib.sh"
-REFERENCE=$(cd "$(dirname "$0")" && pwd)/window_reference.png
+RELEASE=$(. /etc/os-release && echo "${VERSION_CODENAME:-$ID}")
+REFERENCE=$(cd "$(dirname "$0")" && pwd)/window_reference.$RELEASE.png
 
 # Families the window takes before the IPA ones (FormLayout's lists).
 if fc-list : family | grep -qiE 'MS P?Gothic|ＭＳ Ｐ?ゴシック|Hiragino Kaku Gothic|Noto Sans (Mono )?CJK JP'; then
@@ -19,6 +23,10 @@ if fc-list : family | grep -qiE 'MS P?Gothic|ＭＳ Ｐ?ゴシック|Hiragino Ka
     exit 77
 fi
 fc-list : family | grep -q IPAPGothic || fail "the IPA Gothic fonts are not installed"
+if [ ! -f "$REFERENCE" ] && [ -z "${DRILL_UPDATE_REFERENCE:-}" ]; then
+    echo "skipped: no reference picture for $RELEASE ($REFERENCE)"
+    exit 77
+fi
 # The toolkit's own style and colours, whatever desktop the tests run from.
 unset QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_SCALE_FACTOR
 
