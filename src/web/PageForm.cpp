@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <emscripten/val.h>
+#include <utility>
 
 #include "form/FormLayout.h"
 
@@ -71,6 +72,107 @@ int DevicePixel(int layoutPixel, double ratio) {
     return static_cast<int>(std::lround(layoutPixel * ratio));
 }
 
+// Where the row of ideographic spaces lies in a caption: [first, end), as
+// byte offsets; first is npos where there is none.
+std::pair<std::size_t, std::size_t> BlankRow(std::string_view caption) {
+    const std::string_view space = FormLayout::IdeographicSpace;
+    const std::size_t first = caption.find(space);
+    std::size_t end = first;
+    while (end != std::string_view::npos && caption.substr(end, space.size()) == space) {
+        end += space.size();
+    }
+    return {first, end};
+}
+
+// Text for markup: the characters that would end a text or an attribute
+// value are written as references.
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A control's element with its attributes and text, as markup.
+std::string Markup(const FormLayout::ControlSpec& spec) {
+    using FormLayout::Kind;
+    const char* tag = spec.kind == Kind::Label     ? "div"
+                      : spec.kind == Kind::TextBox ? "input"
+                                                   : "button";
+    const char* type = spec.kind == Kind::Label     ? "label"
+                       : spec.kind == Kind::TextBox ? "box"
+                                                    : "key";
+    std::string markup =
+        "<" + std::string(tag) + " id=\"" + std::string(spec.name) + "\" class=\"" + type + "\"";
+    if (!spec.accessibleName.empty()) {
+        markup += " aria-label=\"" + Escaped(spec.accessibleName) + "\"";
+    }
+    if (const int tab = TabIndex(spec.name); tab > 0) {
+        markup += " tabindex=\"" + std::to_string(tab) + "\"";
+    }
+    if (!spec.enabled) {
+        markup += " disabled";
+    }
+    if (!spec.visible) {
+        markup += " hidden";
+    }
+    switch (spec.kind) {
+    case Kind::Label:
+        markup += ">";
+        if (const auto [first, end] = BlankRow(spec.text); first != std::string_view::npos) {
+            // The row of blanks in a span of its own, to be narrowed to fit.
+            markup += Escaped(spec.text.substr(0, first)) + "<span>" +
+                      std::string(spec.text.substr(first, end - first)) + "</span>" +
+                      Escaped(spec.text.substr(end));
+        } else {
+            markup += Escaped(spec.text);
+        }
+        return markup + "</div>";
+    case Kind::TextBox:
+        return markup + " type=\"text\" value=\"" + Escaped(spec.text) +
+               "\" autocomplete=\"off\" spellcheck=\"false\">";
+    case Kind::Button:
+        return markup + " type=\"button\">" + Escaped(spec.text) + "</button>";
+    }
+    return markup;
+}
+
+// A control's place, font, alignment and colours, as CSS declarations.
+std::string Declarations(const FormLayout::ControlSpec& spec) {
+    std::string css = "left:" + Pixels(spec.rect.left) + ";top:" + Pixels(spec.rect.top) +
+                      ";width:" + Pixels(spec.rect.width) + ";height:" + Pixels(spec.rect.height) +
+                      ";font-family:" +
+                      (spec.font.face == FormLayout::Face::Monospace ? "var(--monospace)"
+                                                                     : "var(--proportional)") +
+                      ";font-size:" + Pixels(spec.font.pixels) + ";font-weight:" +
+                      (spec.font.face == FormLayout::Face::Window ? "normal" : "bold") +
+                      ";text-align:" + TextAlign(spec.alignment) + ";";
+    if (spec.kind == FormLayout::Kind::Label) {
+        css += "color:" + Css(spec.foreground) + ";background:" + Css(spec.background) + ";";
+        if (spec.framed) {
+            css += "border:1px solid " + Css(spec.foreground) + ";";
+        }
+    }
+    return css;
+}
+
 } // namespace
 
 void PageForm::Area::Add(const Area& other) {
@@ -112,86 +214,39 @@ PageForm::PageForm()
     form_.Form_Load();
 }
 
+// The controls are made from markup in one go, far quicker at start-up
+// than element by element through the bridge; the page's policy allows no
+// style attributes, so each control's style is then set through its style
+// object. One listener on the form takes every button's clicks.
 void PageForm::BuildControls() {
-    using FormLayout::Kind;
+    std::string markup;
     for (const FormLayout::ControlSpec& spec : FormLayout::Controls) {
-        const char* tag = spec.kind == Kind::Label     ? "div"
-                          : spec.kind == Kind::TextBox ? "input"
-                                                       : "button";
-        val element = document_.call<val>("createElement", std::string(tag));
-        element.set("id", std::string(spec.name));
-        element.set("className", std::string(spec.kind == Kind::Label     ? "label"
-                                             : spec.kind == Kind::TextBox ? "box"
-                                                                          : "key"));
-        val style = element["style"];
-        style.set("left", Pixels(spec.rect.left));
-        style.set("top", Pixels(spec.rect.top));
-        style.set("width", Pixels(spec.rect.width));
-        style.set("height", Pixels(spec.rect.height));
-        style.set("fontFamily", std::string(spec.font.face == FormLayout::Face::Monospace
-                                                ? "var(--monospace)"
-                                                : "var(--proportional)"));
-        style.set("fontSize", Pixels(spec.font.pixels));
-        style.set("fontWeight",
-                  std::string(spec.font.face == FormLayout::Face::Window ? "normal" : "bold"));
-        style.set("textAlign", std::string(TextAlign(spec.alignment)));
-        if (!spec.accessibleName.empty()) {
-            element.call<void>("setAttribute", std::string("aria-label"),
-                               std::string(spec.accessibleName));
-        }
-        if (const int tab = TabIndex(spec.name); tab > 0) {
-            element.set("tabIndex", tab);
-        }
-
-        switch (spec.kind) {
-        case Kind::Label:
-            style.set("color", Css(spec.foreground));
-            style.set("background", Css(spec.background));
-            if (spec.framed) {
-                style.set("border", "1px solid " + Css(spec.foreground));
-            }
-            if (spec.text.find(FormLayout::IdeographicSpace) != std::string_view::npos) {
-                FitScoreCaption(element, spec.text, spec.rect.width, CssFont(spec.font));
-            } else {
-                element.set("textContent", std::string(spec.text));
-            }
-            break;
-        case Kind::TextBox:
-            element.set("type", std::string("text"));
-            element.set("value", std::string(spec.text));
-            element.set("autocomplete", std::string("off"));
-            element.set("spellcheck", false);
-            break;
-        case Kind::Button:
-            element.set("type", std::string("button"));
-            element.set("textContent", std::string(spec.text));
-            element.call<void>("addEventListener", std::string("click"), Handler());
-            break;
-        }
-        element.set("disabled", !spec.enabled);
-        element.set("hidden", !spec.visible);
-        form1_.call<void>("appendChild", element);
+        markup += Markup(spec);
     }
+    form1_.call<void>("insertAdjacentHTML", std::string("beforeend"), markup);
+    val children = form1_["children"];
+    elements_.reserve(FormLayout::Controls.size());
+    for (const FormLayout::ControlSpec& spec : FormLayout::Controls) {
+        // The canvas comes first.
+        val element = children[elements_.size() + 1];
+        element["style"].set("cssText", Declarations(spec));
+        if (BlankRow(spec.text).first != std::string_view::npos) {
+            FitScoreCaption(element["firstElementChild"], spec.text, spec.rect.width,
+                            CssFont(spec.font));
+        }
+        elements_.push_back(element);
+    }
+    form1_.call<void>("addEventListener", std::string("click"), Handler());
 }
 
 // A caption with a row of ideographic spaces for a box to cover: where the
-// caption is wider than its label in the font at hand, the spaces are
-// narrowed just enough that the characters at both ends stay visible.
-void PageForm::FitScoreCaption(val label, std::string_view caption, int width,
+// caption is wider than its label in the font at hand, the spaces (in
+// their own span) are narrowed just enough that the characters at both
+// ends stay visible.
+void PageForm::FitScoreCaption(val blanks, std::string_view caption, int width,
                                const std::string& font) {
-    const std::string_view space = FormLayout::IdeographicSpace;
-    const std::size_t first = caption.find(space);
-    std::size_t end = first;
-    int count = 0;
-    while (caption.substr(end, space.size()) == space) {
-        end += space.size();
-        ++count;
-    }
-    val blanks = document_.call<val>("createElement", std::string("span"));
-    blanks.set("textContent", std::string(caption.substr(first, end - first)));
-    label.call<void>("append", std::string(caption.substr(0, first)), blanks,
-                     std::string(caption.substr(end)));
-
+    const auto [first, end] = BlankRow(caption);
+    const double count = static_cast<double>((end - first) / FormLayout::IdeographicSpace.size());
     val measure = document_.call<val>("createElement", std::string("canvas"))
                       .call<val>("getContext", std::string("2d"));
     measure.set("font", font);
@@ -233,7 +288,13 @@ void PageForm::Activate() {
 void PageForm::HandleEvent(val event) {
     const std::string type = event["type"].as<std::string>();
     if (type == "click") {
-        const std::string id = event["currentTarget"]["id"].as<std::string>();
+        // The form's listener hears clicks anywhere in it; the restart
+        // button has its own.
+        val button = event["target"].call<val>("closest", std::string("button"));
+        if (button.isNull()) {
+            return;
+        }
+        const std::string id = button["id"].as<std::string>();
         if (id == "Restart") {
             val::global("location").call<void>("reload");
             return;
@@ -424,9 +485,10 @@ void PageForm::ClearDrawing() {
 }
 
 val PageForm::Element(Control control) const {
-    // The controls are looked up in the form, which is not in the page
-    // during Form_Load.
-    return form1_.call<val>("querySelector", "#" + FormLayout::NameOf(control));
+    const FormLayout::ControlSpec* spec = FormLayout::Find(FormLayout::NameOf(control));
+    return spec == nullptr
+               ? val::null()
+               : elements_[static_cast<std::size_t>(spec - FormLayout::Controls.data())];
 }
 
 std::string PageForm::GetText(Control box) const {

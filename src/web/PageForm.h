@@ -54,7 +54,7 @@ class PageForm : public FormServices {
     };
 
     void BuildControls();
-    void FitScoreCaption(emscripten::val label, std::string_view caption, int width,
+    void FitScoreCaption(emscripten::val blanks, std::string_view caption, int width,
                          const std::string& font);
     emscripten::val Element(Control control) const;
     void Activate();
@@ -74,6 +74,8 @@ class PageForm : public FormServices {
     emscripten::val form1_ = emscripten::val::undefined();
     emscripten::val canvas_ = emscripten::val::undefined();
     emscripten::val context_ = emscripten::val::undefined();
+    // The controls' elements, in the order of the control table.
+    std::vector<emscripten::val> elements_;
     // Matches while the device pixel ratio stays watchedRatio_.
     emscripten::val ratioQuery_ = emscripten::val::undefined();
     double watchedRatio_ = 0;
