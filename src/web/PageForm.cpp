@@ -175,18 +175,35 @@ std::string Declarations(const FormLayout::ControlSpec& spec) {
 
 } // namespace
 
+bool PageForm::Area::Meets(const Area& other) const {
+    return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+}
+
 void PageForm::Area::Add(const Area& other) {
-    if (other.Empty()) {
-        return;
-    }
-    if (Empty()) {
-        *this = other;
-        return;
-    }
     left = std::min(left, other.left);
     top = std::min(top, other.top);
     right = std::max(right, other.right);
     bottom = std::max(bottom, other.bottom);
+}
+
+void PageForm::Areas::Add(Area area) {
+    if (area.Empty()) {
+        return;
+    }
+    // Joins every rectangle the new one meets, again while the joined one
+    // grows into others.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto at = areas.begin(); at != areas.end(); ++at) {
+            if (at->Meets(area)) {
+                area.Add(*at);
+                areas.erase(at);
+                joined = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(area);
 }
 
 PageForm::PageForm()
@@ -386,10 +403,15 @@ void PageForm::ResizeDrawing(double ratio) {
     for (std::size_t i = 3; i < pixels_.size(); i += 4) {
         pixels_[i] = 255;
     }
+    // The strokes again at the new ratio; what was inked at the old one
+    // lies at other places, and past the new buffer's end where the ratio
+    // fell.
+    inked_ = {};
     for (const Stroke& stroke : strokes_) {
         PaintStroke(stroke);
     }
-    dirty_ = {0, 0, deviceWidth_, deviceHeight_};
+    dirty_ = {};
+    dirty_.Add({0, 0, deviceWidth_, deviceHeight_});
 }
 
 void PageForm::FillPixel(int x, int y, Colour colour) {
@@ -446,7 +468,7 @@ void PageForm::PaintStroke(const Stroke& stroke) {
 
 // Copies the changed part of the drawing to the canvas.
 void PageForm::Flush() {
-    if (dirty_.Empty() || pixels_.empty()) {
+    if (dirty_.areas.empty() || pixels_.empty()) {
         return;
     }
     // A view straight onto the module's memory: no copy of the pixels.
@@ -454,8 +476,10 @@ void PageForm::Flush() {
     val clamped = val::global("Uint8ClampedArray")
                       .new_(bytes["buffer"], bytes["byteOffset"], bytes["length"]);
     val image = val::global("ImageData").new_(clamped, deviceWidth_, deviceHeight_);
-    context_.call<void>("putImageData", image, 0, 0, dirty_.left, dirty_.top,
-                        dirty_.right - dirty_.left, dirty_.bottom - dirty_.top);
+    for (const Area& area : dirty_.areas) {
+        context_.call<void>("putImageData", image, 0, 0, area.left, area.top,
+                            area.right - area.left, area.bottom - area.top);
+    }
     dirty_ = {};
 }
 
@@ -473,14 +497,16 @@ void PageForm::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
 
 void PageForm::ClearDrawing() {
     strokes_.clear();
-    for (int row = inked_.top; row < inked_.bottom; ++row) {
-        for (int column = inked_.left; column < inked_.right; ++column) {
-            std::uint8_t* pixel =
-                &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + column) * 4];
-            pixel[0] = pixel[1] = pixel[2] = 0;
+    for (const Area& area : inked_.areas) {
+        for (int row = area.top; row < area.bottom; ++row) {
+            for (int column = area.left; column < area.right; ++column) {
+                std::uint8_t* pixel =
+                    &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + column) * 4];
+                pixel[0] = pixel[1] = pixel[2] = 0;
+            }
         }
+        dirty_.Add(area);
     }
-    dirty_.Add(inked_);
     inked_ = {};
 }
 

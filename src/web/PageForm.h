@@ -50,7 +50,14 @@ class PageForm : public FormServices {
     struct Area {
         int left = 0, top = 0, right = 0, bottom = 0;
         bool Empty() const { return left >= right || top >= bottom; }
+        bool Meets(const Area& other) const;
         void Add(const Area& other);
+    };
+    // Rectangles that neither overlap nor touch: the key and the figure
+    // stay apart, so that only their own pixels are copied to the canvas.
+    struct Areas {
+        std::vector<Area> areas;
+        void Add(Area area);
     };
 
     void BuildControls();
@@ -88,6 +95,6 @@ class PageForm : public FormServices {
     int deviceHeight_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::vector<Stroke> strokes_; // since the last clear, for redrawing at a new ratio
-    Area inked_;                  // holds every stroke since the last clear
-    Area dirty_;                  // changed since the canvas was last updated
+    Areas inked_;                 // hold every stroke since the last clear
+    Areas dirty_;                 // changed since the canvas was last updated
 };

@@ -293,6 +293,10 @@ class FirstProblem(unittest.TestCase):
                     page.wait_for(lambda: page.js("return document.getElementById('Surface').width")
                                   == dev(792, ratio), "the drawing at the new ratio")
                     self.assertEqual(page.read_problem(from_canvas=True), first)
+            # The next problem clears what was drawn at the earlier ratios:
+            # only the new figure is on the canvas.
+            page.click("Command5")
+            page.read_problem(from_canvas=True)
         finally:
             page.close()
 
