@@ -277,6 +277,11 @@ void PageForm::FitScoreCaption(val blanks, std::string_view caption, int width,
 
 void PageForm::Show() {
     val window = val::global("window");
+    // The page's line for browsers the program cannot run in.
+    if (val notice = document_.call<val>("getElementById", std::string("Unsupported"));
+        !notice.isNull()) {
+        notice.call<void>("remove");
+    }
     document_["body"].call<void>("appendChild", form1_);
     window.call<void>("addEventListener", std::string("resize"), Handler());
     Fit();

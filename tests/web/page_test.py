@@ -252,6 +252,8 @@ class FirstProblem(unittest.TestCase):
                     self.assertEqual(page.active_id(), "Command1")
                     self.assertEqual(page.js("return [document.title, document.documentElement.lang]"),
                                      ["密度の練習問題", "ja"])
+                    # The line for browsers the program cannot run in is gone.
+                    self.assertIsNone(page.js("return document.getElementById('Unsupported')"))
                 finally:
                     page.close()
 
@@ -452,6 +454,25 @@ class Isolation(PageTest):
         self.assertEqual(page.js("return [document.cookie, localStorage.length, "
                                  "sessionStorage.length, indexedDB.databases ? 0 : 0]"),
                          ["", 0, 0, 0])
+
+
+class OldBrowser(unittest.TestCase):
+    """Where the program cannot run (here: a browser without WebAssembly),
+    the page says so after a few seconds. (Where it runs, the line is gone:
+    FirstProblem.)"""
+
+    def test_says_why_nothing_shows(self):
+        page = Page(1, 1000, 760)
+        try:
+            page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly")
+            page.driver.get(page.origin + "/")
+            notice = page.element("Unsupported")
+            self.assertFalse(notice.is_displayed())
+            page.wait_for(notice.is_displayed, "the line for old browsers")
+            self.assertTrue(notice.text.startswith("しばらく待っても問題が出ないときは"))
+            self.assertIsNone(page.value("Form1"))
+        finally:
+            page.close()
 
 
 class Phone(PageTest):
