@@ -28,7 +28,7 @@ enum class Kind { Label, Box, Button };
 // window's own font (the proportional Gothic, regular).
 enum class Face { P, G, W };
 
-struct ControlSpec {
+struct ControlEntry {
     QString name;
     Kind kind;
     QRect geometry;
@@ -49,19 +49,19 @@ QString Digits(int n) {
 }
 
 // Every control of the window, as it stands once the window is loaded.
-std::vector<ControlSpec> Controls() {
+std::vector<ControlEntry> Controls() {
     const auto label = [](const char* name, QRect g, const char* text, int px, QColor fg,
                           QColor bg) {
-        return ControlSpec{name, Kind::Label, g, text, Face::P, px, {}, true, text, fg, bg};
+        return ControlEntry{name, Kind::Label, g, text, Face::P, px, {}, true, text, fg, bg};
     };
     const auto box = [](QString name, QRect g, QString text, Face face, int px, Qt::Alignment align,
                         bool enabled, QString spoken) {
-        return ControlSpec{name, Kind::Box, g, text, face, px, align, enabled, spoken, {}, {}};
+        return ControlEntry{name, Kind::Box, g, text, face, px, align, enabled, spoken, {}, {}};
     };
     const auto button = [](QString name, QRect g, QString caption, int px, QString spoken) {
-        return ControlSpec{name, Kind::Button, g, caption, Face::P, px, {}, true, spoken, {}, {}};
+        return ControlEntry{name, Kind::Button, g, caption, Face::P, px, {}, true, spoken, {}, {}};
     };
-    std::vector<ControlSpec> c{
+    std::vector<ControlEntry> c{
         label("Label1", {8, 8, 241, 41}, "密度の練習問題", 32, Yellow, Blue),
         button("Command1", {696, 8, 89, 41}, "終　了", 16, "終了"),
         label("Label7", {488, 24, 161, 25}, "得点　　　　　　点", 21, White, Black),
@@ -119,8 +119,8 @@ QString ShownText(const QWidget* w) {
 // such as the IPA Gothic fonts that the package depends on).
 QStringList AcceptedFamilies(Face face) {
     QStringList families;
-    for (const std::string_view family : face == Face::G ? FormLayout::MonospaceFamilies
-                                                         : FormLayout::ProportionalFamilies) {
+    for (const std::string_view family :
+         face == Face::G ? FormLayout::MonospaceFamilies : FormLayout::ProportionalFamilies) {
         families.append(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     }
     return families;
@@ -146,11 +146,11 @@ QSize TextRoom(const QWidget* w) {
 
 TEST(Layout, EveryControlAsLaidOut) {
     QuizWindow window;
-    const std::vector<ControlSpec> controls = Controls();
+    const std::vector<ControlEntry> controls = Controls();
 
     // Nothing more, nothing less.
     QStringList expectedNames, actualNames;
-    for (const ControlSpec& s : controls) {
+    for (const ControlEntry& s : controls) {
         expectedNames << s.name;
     }
     for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -160,7 +160,7 @@ TEST(Layout, EveryControlAsLaidOut) {
     actualNames.sort();
     EXPECT_EQ(actualNames, expectedNames);
 
-    for (const ControlSpec& s : controls) {
+    for (const ControlEntry& s : controls) {
         SCOPED_TRACE(s.name.toStdString());
         QWidget* w = window.findChild<QWidget*>(s.name);
         ASSERT_NE(w, nullptr);
@@ -253,7 +253,7 @@ TEST(Layout, WindowFollowsTheSharedTable) {
     const QList<QWidget*> children = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(static_cast<std::size_t>(children.size()), FormLayout::Controls.size());
     for (std::size_t i = 0; i < FormLayout::Controls.size(); ++i) {
-        const FormLayout::ControlSpec& row = FormLayout::Controls[i];
+        const FormLayout::ControlEntry& row = FormLayout::Controls[i];
         SCOPED_TRACE(std::string(row.name));
         QWidget* w = children[static_cast<qsizetype>(i)];
         ASSERT_EQ(w->objectName(), FromTable(row.name));
@@ -310,7 +310,7 @@ TEST(Layout, EveryTextFitsItsControl) {
     QuizWindow window;
     // The texts the controls start with...
     std::vector<std::pair<QString, QString>> texts;
-    for (const ControlSpec& s : Controls()) {
+    for (const ControlEntry& s : Controls()) {
         texts.emplace_back(s.name, s.text);
     }
     // ...and the widest the logic writes: the heaviest block (5 layers of

@@ -22,8 +22,8 @@ std::string NameOf(Control control) {
     return {};
 }
 
-const ControlSpec* Find(std::string_view name) {
-    for (const ControlSpec& control : Controls) {
+const ControlEntry* Find(std::string_view name) {
+    for (const ControlEntry& control : Controls) {
         if (control.name == name) {
             return &control;
         }

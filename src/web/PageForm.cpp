@@ -111,63 +111,63 @@ std::string Escaped(std::string_view text) {
 }
 
 // A control's element with its attributes and text, as markup.
-std::string Markup(const FormLayout::ControlSpec& spec) {
+std::string Markup(const FormLayout::ControlEntry& entry) {
     using FormLayout::Kind;
-    const char* tag = spec.kind == Kind::Label     ? "div"
-                      : spec.kind == Kind::TextBox ? "input"
-                                                   : "button";
-    const char* type = spec.kind == Kind::Label     ? "label"
-                       : spec.kind == Kind::TextBox ? "box"
-                                                    : "key";
+    const char* tag = entry.kind == Kind::Label     ? "div"
+                      : entry.kind == Kind::TextBox ? "input"
+                                                    : "button";
+    const char* type = entry.kind == Kind::Label     ? "label"
+                       : entry.kind == Kind::TextBox ? "box"
+                                                     : "key";
     std::string markup =
-        "<" + std::string(tag) + " id=\"" + std::string(spec.name) + "\" class=\"" + type + "\"";
-    if (!spec.accessibleName.empty()) {
-        markup += " aria-label=\"" + Escaped(spec.accessibleName) + "\"";
+        "<" + std::string(tag) + " id=\"" + std::string(entry.name) + "\" class=\"" + type + "\"";
+    if (!entry.accessibleName.empty()) {
+        markup += " aria-label=\"" + Escaped(entry.accessibleName) + "\"";
     }
-    if (const int tab = TabIndex(spec.name); tab > 0) {
+    if (const int tab = TabIndex(entry.name); tab > 0) {
         markup += " tabindex=\"" + std::to_string(tab) + "\"";
     }
-    if (!spec.enabled) {
+    if (!entry.enabled) {
         markup += " disabled";
     }
-    if (!spec.visible) {
+    if (!entry.visible) {
         markup += " hidden";
     }
-    switch (spec.kind) {
+    switch (entry.kind) {
     case Kind::Label:
         markup += ">";
-        if (const auto [first, end] = BlankRow(spec.text); first != std::string_view::npos) {
+        if (const auto [first, end] = BlankRow(entry.text); first != std::string_view::npos) {
             // The row of blanks in a span of its own, to be narrowed to fit.
-            markup += Escaped(spec.text.substr(0, first)) + "<span>" +
-                      std::string(spec.text.substr(first, end - first)) + "</span>" +
-                      Escaped(spec.text.substr(end));
+            markup += Escaped(entry.text.substr(0, first)) + "<span>" +
+                      std::string(entry.text.substr(first, end - first)) + "</span>" +
+                      Escaped(entry.text.substr(end));
         } else {
-            markup += Escaped(spec.text);
+            markup += Escaped(entry.text);
         }
         return markup + "</div>";
     case Kind::TextBox:
-        return markup + " type=\"text\" value=\"" + Escaped(spec.text) +
+        return markup + " type=\"text\" value=\"" + Escaped(entry.text) +
                "\" autocomplete=\"off\" spellcheck=\"false\">";
     case Kind::Button:
-        return markup + " type=\"button\">" + Escaped(spec.text) + "</button>";
+        return markup + " type=\"button\">" + Escaped(entry.text) + "</button>";
     }
     return markup;
 }
 
 // A control's place, font, alignment and colours, as CSS declarations.
-std::string Declarations(const FormLayout::ControlSpec& spec) {
-    std::string css = "left:" + Pixels(spec.rect.left) + ";top:" + Pixels(spec.rect.top) +
-                      ";width:" + Pixels(spec.rect.width) + ";height:" + Pixels(spec.rect.height) +
-                      ";font-family:" +
-                      (spec.font.face == FormLayout::Face::Monospace ? "var(--monospace)"
-                                                                     : "var(--proportional)") +
-                      ";font-size:" + Pixels(spec.font.pixels) + ";font-weight:" +
-                      (spec.font.face == FormLayout::Face::Window ? "normal" : "bold") +
-                      ";text-align:" + TextAlign(spec.alignment) + ";";
-    if (spec.kind == FormLayout::Kind::Label) {
-        css += "color:" + Css(spec.foreground) + ";background:" + Css(spec.background) + ";";
-        if (spec.framed) {
-            css += "border:1px solid " + Css(spec.foreground) + ";";
+std::string Declarations(const FormLayout::ControlEntry& entry) {
+    std::string css = "left:" + Pixels(entry.rect.left) + ";top:" + Pixels(entry.rect.top) +
+                      ";width:" + Pixels(entry.rect.width) +
+                      ";height:" + Pixels(entry.rect.height) + ";font-family:" +
+                      (entry.font.face == FormLayout::Face::Monospace ? "var(--monospace)"
+                                                                      : "var(--proportional)") +
+                      ";font-size:" + Pixels(entry.font.pixels) + ";font-weight:" +
+                      (entry.font.face == FormLayout::Face::Window ? "normal" : "bold") +
+                      ";text-align:" + TextAlign(entry.alignment) + ";";
+    if (entry.kind == FormLayout::Kind::Label) {
+        css += "color:" + Css(entry.foreground) + ";background:" + Css(entry.background) + ";";
+        if (entry.framed) {
+            css += "border:1px solid " + Css(entry.foreground) + ";";
         }
     }
     return css;
@@ -237,19 +237,19 @@ PageForm::PageForm()
 // object. One listener on the form takes every button's clicks.
 void PageForm::BuildControls() {
     std::string markup;
-    for (const FormLayout::ControlSpec& spec : FormLayout::Controls) {
-        markup += Markup(spec);
+    for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
+        markup += Markup(entry);
     }
     form1_.call<void>("insertAdjacentHTML", std::string("beforeend"), markup);
     val children = form1_["children"];
     elements_.reserve(FormLayout::Controls.size());
-    for (const FormLayout::ControlSpec& spec : FormLayout::Controls) {
+    for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
         // The canvas comes first.
         val element = children[elements_.size() + 1];
-        element["style"].set("cssText", Declarations(spec));
-        if (BlankRow(spec.text).first != std::string_view::npos) {
-            FitScoreCaption(element["firstElementChild"], spec.text, spec.rect.width,
-                            CssFont(spec.font));
+        element["style"].set("cssText", Declarations(entry));
+        if (BlankRow(entry.text).first != std::string_view::npos) {
+            FitScoreCaption(element["firstElementChild"], entry.text, entry.rect.width,
+                            CssFont(entry.font));
         }
         elements_.push_back(element);
     }
@@ -324,11 +324,11 @@ void PageForm::HandleEvent(val event) {
         if (form_.Ended()) {
             return;
         }
-        const FormLayout::ControlSpec* spec = FormLayout::Find(id);
-        if (spec == nullptr) {
+        const FormLayout::ControlEntry* entry = FormLayout::Find(id);
+        if (entry == nullptr) {
             return;
         }
-        switch (spec->action) {
+        switch (entry->action) {
         case FormLayout::Action::Quit:
             form_.Command1_Click();
             break;
@@ -339,7 +339,7 @@ void PageForm::HandleEvent(val event) {
             form_.Command5_Click();
             break;
         case FormLayout::Action::Key:
-            form_.Command2_Click(spec->index);
+            form_.Command2_Click(entry->index);
             break;
         case FormLayout::Action::None:
             break;
@@ -516,10 +516,10 @@ void PageForm::ClearDrawing() {
 }
 
 val PageForm::Element(Control control) const {
-    const FormLayout::ControlSpec* spec = FormLayout::Find(FormLayout::NameOf(control));
-    return spec == nullptr
+    const FormLayout::ControlEntry* entry = FormLayout::Find(FormLayout::NameOf(control));
+    return entry == nullptr
                ? val::null()
-               : elements_[static_cast<std::size_t>(spec - FormLayout::Controls.data())];
+               : elements_[static_cast<std::size_t>(entry - FormLayout::Controls.data())];
 }
 
 std::string PageForm::GetText(Control box) const {

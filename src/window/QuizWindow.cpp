@@ -135,14 +135,14 @@ QuizWindow::~QuizWindow() = default;
 // One widget per row of the layout, in the table's order (a later control
 // lies above an earlier one), each found again by its name.
 void QuizWindow::BuildControls() {
-    for (const FormLayout::ControlSpec& spec : FormLayout::Controls) {
+    for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case FormLayout::Kind::Label: {
             auto* label = new QLabel(this);
-            label->setAlignment(ToQt(spec.alignment) | Qt::AlignTop);
-            SetColours(label, spec.foreground, spec.background);
-            if (spec.framed) {
+            label->setAlignment(ToQt(entry.alignment) | Qt::AlignTop);
+            SetColours(label, entry.foreground, entry.background);
+            if (entry.framed) {
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
                 label->setLineWidth(1);
             }
@@ -150,11 +150,11 @@ void QuizWindow::BuildControls() {
             break;
         }
         case FormLayout::Kind::TextBox: {
-            auto* box = new QLineEdit(ToQString(spec.text), this);
-            box->setAlignment(ToQt(spec.alignment) | Qt::AlignVCenter);
+            auto* box = new QLineEdit(ToQString(entry.text), this);
+            box->setAlignment(ToQt(entry.alignment) | Qt::AlignVCenter);
             // An entry of any length is kept whole.
             box->setMaxLength(std::numeric_limits<int>::max());
-            if (!spec.enabled) {
+            if (!entry.enabled) {
                 // Disabled boxes still show the question numbers, the marks
                 // and the credit: a darker grey than the usual one keeps them
                 // legible.
@@ -167,28 +167,28 @@ void QuizWindow::BuildControls() {
             break;
         }
         case FormLayout::Kind::Button: {
-            auto* button = new QPushButton(ToQString(spec.text), this);
+            auto* button = new QPushButton(ToQString(entry.text), this);
             // Enter presses the focused button, as Space does.
             button->setAutoDefault(true);
-            Connect(button, spec);
+            Connect(button, entry);
             widget = button;
             break;
         }
         }
-        widget->setObjectName(ToQString(spec.name));
-        widget->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
-        widget->setFont(ToQFont(spec.font));
-        widget->setEnabled(spec.enabled);
+        widget->setObjectName(ToQString(entry.name));
+        widget->setGeometry(entry.rect.left, entry.rect.top, entry.rect.width, entry.rect.height);
+        widget->setFont(ToQFont(entry.font));
+        widget->setEnabled(entry.enabled);
         // What a screen reader announces; labels are announced by their
         // captions.
-        widget->setAccessibleName(ToQString(spec.accessibleName));
-        if (!spec.visible) {
+        widget->setAccessibleName(ToQString(entry.accessibleName));
+        if (!entry.visible) {
             widget->hide();
         }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
-            ShowCaption(label, ToQString(spec.text));
+            ShowCaption(label, ToQString(entry.text));
         }
-        widgets_.emplace(spec.name, widget);
+        widgets_.emplace(entry.name, widget);
     }
 
     // Keyboard focus order; the window opens on the first.
@@ -204,8 +204,8 @@ void QuizWindow::BuildControls() {
     }
 }
 
-void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlSpec& spec) {
-    switch (spec.action) {
+void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlEntry& entry) {
+    switch (entry.action) {
     case FormLayout::Action::None:
         break;
     case FormLayout::Action::Quit:
@@ -219,7 +219,7 @@ void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlSpec& spe
         break;
     case FormLayout::Action::Key:
         connect(button, &QPushButton::clicked, this,
-                [this, index = spec.index] { form_.Command2_Click(index); });
+                [this, index = entry.index] { form_.Command2_Click(index); });
         break;
     }
 }

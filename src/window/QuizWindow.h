@@ -58,7 +58,7 @@ class QuizWindow : public QWidget, public FormServices {
   private:
     void BuildControls();
     // Wires a button's click to the handler its action names.
-    void Connect(QPushButton* button, const FormLayout::ControlSpec& spec);
+    void Connect(QPushButton* button, const FormLayout::ControlEntry& entry);
     // The control's widget, found by its name; null for none.
     QWidget* Widget(Control control) const;
     QLineEdit* Box(Control box) const;
