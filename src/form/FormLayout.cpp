@@ -1,5 +1,7 @@
 #include "form/FormLayout.h"
 
+#include <cmath>
+
 namespace FormLayout {
 
 std::string NameOf(Control control) {
@@ -29,6 +31,23 @@ const ControlEntry* Find(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+BlankRow FindBlankRow(std::string_view caption) {
+    const std::size_t first = caption.find(IdeographicSpace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    BlankRow row{first, first, 0};
+    while (caption.substr(row.end, IdeographicSpace.size()) == IdeographicSpace) {
+        row.end += IdeographicSpace.size();
+        ++row.count;
+    }
+    return row;
+}
+
+int BlankNarrowing(double excess, int count) {
+    return excess > 0 && count > 0 ? static_cast<int>(std::ceil(excess / count)) : 0;
 }
 
 } // namespace FormLayout

@@ -96,6 +96,20 @@ struct ControlEntry {
 // just enough, leaving the visible characters as they are.
 inline constexpr std::string_view IdeographicSpace = "\u3000";
 
+// Where a caption's row of ideographic spaces lies, as byte offsets
+// [first, end) of its UTF-8 text, and how many spaces it holds (0 where it
+// has none).
+struct BlankRow {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    int count = 0;
+};
+BlankRow FindBlankRow(std::string_view caption);
+
+// How many pixels each blank of the row is narrowed by, so that a caption
+// `excess` pixels wider than its label fits; 0 where it already fits.
+int BlankNarrowing(double excess, int count);
+
 // In the order the controls are created: a later control lies above an
 // earlier one where they overlap (the score box over its label's blanks,
 // each scoreboard cell over its left neighbour).

@@ -72,18 +72,6 @@ int DevicePixel(int layoutPixel, double ratio) {
     return static_cast<int>(std::lround(layoutPixel * ratio));
 }
 
-// Where the row of ideographic spaces lies in a caption: [first, end), as
-// byte offsets; first is npos where there is none.
-std::pair<std::size_t, std::size_t> BlankRow(std::string_view caption) {
-    const std::string_view space = FormLayout::IdeographicSpace;
-    const std::size_t first = caption.find(space);
-    std::size_t end = first;
-    while (end != std::string_view::npos && caption.substr(end, space.size()) == space) {
-        end += space.size();
-    }
-    return {first, end};
-}
-
 // Text for markup: the characters that would end a text or an attribute
 // value are written as references.
 std::string Escaped(std::string_view text) {
@@ -136,11 +124,11 @@ std::string Markup(const FormLayout::ControlEntry& entry) {
     switch (entry.kind) {
     case Kind::Label:
         markup += ">";
-        if (const auto [first, end] = BlankRow(entry.text); first != std::string_view::npos) {
+        if (const FormLayout::BlankRow row = FormLayout::FindBlankRow(entry.text); row.count > 0) {
             // The row of blanks in a span of its own, to be narrowed to fit.
-            markup += Escaped(entry.text.substr(0, first)) + "<span>" +
-                      std::string(entry.text.substr(first, end - first)) + "</span>" +
-                      Escaped(entry.text.substr(end));
+            markup += Escaped(entry.text.substr(0, row.first)) + "<span>" +
+                      std::string(entry.text.substr(row.first, row.end - row.first)) + "</span>" +
+                      Escaped(entry.text.substr(row.end));
         } else {
             markup += Escaped(entry.text);
         }
@@ -247,9 +235,8 @@ void PageForm::BuildControls() {
         // The canvas comes first.
         val element = children[elements_.size() + 1];
         element["style"].set("cssText", Declarations(entry));
-        if (BlankRow(entry.text).first != std::string_view::npos) {
-            FitScoreCaption(element["firstElementChild"], entry.text, entry.rect.width,
-                            CssFont(entry.font));
+        if (entry.kind == FormLayout::Kind::Label) {
+            FitScoreCaption(element, entry);
         }
         elements_.push_back(element);
     }
@@ -260,18 +247,19 @@ void PageForm::BuildControls() {
 // caption is wider than its label in the font at hand, the spaces (in
 // their own span) are narrowed just enough that the characters at both
 // ends stay visible.
-void PageForm::FitScoreCaption(val blanks, std::string_view caption, int width,
-                               const std::string& font) {
-    const auto [first, end] = BlankRow(caption);
-    const double count = static_cast<double>((end - first) / FormLayout::IdeographicSpace.size());
+void PageForm::FitScoreCaption(val label, const FormLayout::ControlEntry& entry) {
+    const FormLayout::BlankRow row = FormLayout::FindBlankRow(entry.text);
+    if (row.count == 0) {
+        return;
+    }
     val measure = document_.call<val>("createElement", std::string("canvas"))
                       .call<val>("getContext", std::string("2d"));
-    measure.set("font", font);
-    const double excess =
-        measure.call<val>("measureText", std::string(caption))["width"].as<double>() - width;
-    if (excess > 0) {
-        const int narrowing = static_cast<int>(std::ceil(excess / count));
-        blanks["style"].set("letterSpacing", Pixels(-narrowing));
+    measure.set("font", CssFont(entry.font));
+    const double width =
+        measure.call<val>("measureText", std::string(entry.text))["width"].as<double>();
+    if (const int narrowing = FormLayout::BlankNarrowing(width - entry.rect.width, row.count);
+        narrowing > 0) {
+        label["firstElementChild"]["style"].set("letterSpacing", Pixels(-narrowing));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "form/FormLayout.h"
 #include "form/FormServices.h"
 #include "form/RandomSource.h"
 #include "quiz/Form1.h"
@@ -61,8 +62,7 @@ class PageForm : public FormServices {
     };
 
     void BuildControls();
-    void FitScoreCaption(emscripten::val blanks, std::string_view caption, int width,
-                         const std::string& font);
+    void FitScoreCaption(emscripten::val label, const FormLayout::ControlEntry& entry);
     emscripten::val Element(Control control) const;
     void Activate();
     // Centres the form on whole device pixels and scales it down uniformly

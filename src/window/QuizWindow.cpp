@@ -83,27 +83,23 @@ void SetColours(QWidget* widget, Colour text, Colour background) {
 // score box) leaves the words on either side visible. Plain text when it
 // fits as it is or has no such run.
 QString FittedCaption(const QString& caption, const QFont& font, int width) {
-    const QString space = ToQString(FormLayout::IdeographicSpace);
-    const qsizetype first = caption.indexOf(space);
-    if (first < 0) {
+    const QByteArray utf8 = caption.toUtf8();
+    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const FormLayout::BlankRow row = FormLayout::FindBlankRow(text);
+    if (row.count == 0) {
         return caption; // nothing to narrow; not worth measuring
     }
-    const int excess = QFontMetrics(font).horizontalAdvance(caption) - width;
-    if (excess <= 0) {
+    const int narrowing = FormLayout::BlankNarrowing(
+        QFontMetrics(font).horizontalAdvance(caption) - width, row.count);
+    if (narrowing == 0) {
         return caption;
     }
-    qsizetype end = first;
-    while (caption.mid(end, space.size()) == space) {
-        end += space.size();
-    }
-    const QString blanks = caption.mid(first, end - first);
-    const auto count = static_cast<int>(blanks.size() / space.size());
-    const int narrowing = (excess + count - 1) / count;
     return QString("<p style=\"white-space:pre\">%1<span style=\"letter-spacing:-%2px\">%3</span>"
                    "%4</p>")
-        .arg(caption.left(first).toHtmlEscaped())
+        .arg(ToQString(text.substr(0, row.first)).toHtmlEscaped())
         .arg(narrowing)
-        .arg(blanks, caption.mid(end).toHtmlEscaped());
+        .arg(ToQString(text.substr(row.first, row.end - row.first)),
+             ToQString(text.substr(row.end)).toHtmlEscaped());
 }
 
 void ShowCaption(QLabel* label, const QString& caption) {
