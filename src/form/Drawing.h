@@ -1,0 +1,107 @@
+// The drawing surface beneath the controls: the lines the logic draws, kept
+// in layout pixels, and their picture in device pixels at any ratio of
+// device pixels per layout pixel. Both front-ends show its pixel buffer (the
+// window paints it as an image, the page copies its changed rectangles to a
+// canvas), so a line looks the same in both at every scale.
+// Plain C++: no toolkit.
+//
+// The rule that turns a one-pixel line of the layout into device pixels, at
+// a ratio r:
+// - the pen is a square of PenWidth(r) = max(1, round(r)) device pixels, so
+//   every line is equally wide and none vanishes where r < 1;
+// - the layout pixel x is covered by the pen placed at PenStart(x, r), the
+//   pen centred on the layout pixel's centre (x + 1/2) r and moved to whole
+//   device pixels; at a whole ratio that is exactly x r;
+// - a line runs from the pen at its first end to the pen at its last, the
+//   pen stepping one device pixel at a time (Bresenham), so it has no gaps;
+// - every pixel is the line's colour or the background, never a blend.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "form/FormServices.h"
+
+class Drawing {
+  public:
+    // One line, in layout pixels, both ends included.
+    struct Stroke {
+        int x1, y1, x2, y2;
+        Colour colour;
+        friend bool operator==(const Stroke&, const Stroke&) = default;
+    };
+
+    // A rectangle of device pixels, [left, right) x [top, bottom).
+    struct Area {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool Empty() const { return left >= right || top >= bottom; }
+        friend bool operator==(const Area&, const Area&) = default;
+    };
+
+    // The ratios the buffer is drawn at. Outside them a front-end scales the
+    // picture itself: a larger buffer would cost tens of megabytes for
+    // nothing a pupil can see.
+    static constexpr double MinRatio = 0.25;
+    static constexpr double MaxRatio = 4;
+
+    // The background of a surface of width x height layout pixels, at
+    // ratio 1.
+    Drawing(int width, int height, Colour background);
+
+    // Draws the kept lines afresh at another ratio (clamped to MinRatio ..
+    // MaxRatio; anything not a positive number reads as 1). The whole
+    // surface counts as changed.
+    void SetRatio(double ratio);
+    double Ratio() const { return ratio_; }
+    int DeviceWidth() const { return deviceWidth_; }
+    int DeviceHeight() const { return deviceHeight_; }
+
+    // Lines outside the surface are clipped to it.
+    void Line(int x1, int y1, int x2, int y2, Colour colour);
+    // The outline of the rectangle with these opposite corners.
+    void Box(int x1, int y1, int x2, int y2, Colour colour);
+    // Back to the background, whatever was drawn at whatever ratio.
+    void Clear();
+
+    // The picture as RGBA, 8 bits each, alpha 255: DeviceHeight() rows of
+    // DeviceWidth() pixels, top row first.
+    const std::uint8_t* Pixels() const { return pixels_.data(); }
+    // The lines since the last Clear, in the order drawn.
+    const std::vector<Stroke>& Strokes() const { return strokes_; }
+
+    // The rectangles whose pixels changed since the last call, apart from
+    // each other (the key and the figure stay separate rectangles, so that
+    // only their own pixels are copied to the screen); then forgets them.
+    std::vector<Area> TakeChanged();
+
+    // The pen's width in device pixels at a ratio, and where it starts for
+    // the layout coordinate c: round((c + 1/2) r - width / 2).
+    static int PenWidth(double ratio);
+    static int PenStart(int c, double ratio);
+
+  private:
+    // Rectangles that neither overlap nor touch.
+    class Areas {
+      public:
+        void Add(Area area);
+        const std::vector<Area>& List() const { return list_; }
+        void Forget() { list_.clear(); }
+
+      private:
+        std::vector<Area> list_;
+    };
+
+    void Paint(const Stroke& stroke);
+    void Fill(Area area, Colour colour);
+
+    int width_;
+    int height_;
+    Colour background_;
+    double ratio_ = 0;
+    int deviceWidth_ = 0;
+    int deviceHeight_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<Stroke> strokes_; // since the last clear, for drawing again at a new ratio
+    Areas inked_;                 // hold every line since the last clear
+    Areas changed_;               // since the last TakeChanged
+};

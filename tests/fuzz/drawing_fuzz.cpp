@@ -1,0 +1,147 @@
+// Fuzz target: any sequence of lines, boxes, clears and changes of ratio on
+// the drawing surface. Nothing may be written outside the pixel buffer (the
+// sanitizers watch every write), every changed pixel must lie in a changed
+// rectangle inside the buffer, every pixel stays the background or a line's
+// colour, and a clear leaves nothing but the background.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "form/Drawing.h"
+
+namespace {
+
+constexpr Colour Background{0, 0, 0};
+constexpr Colour Ink{255, 255, 0};
+
+class Bytes {
+  public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Done() const { return at_ >= size_; }
+    std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
+    // Mostly on or near the surface, now and then anywhere in int's range.
+    int Coordinate() {
+        const std::uint8_t kind = Next();
+        std::int32_t value = static_cast<std::int16_t>(Next() | Next() << 8);
+        if (kind % 8 == 0) {
+            std::uint32_t raw = 0;
+            for (int i = 0; i < 4; ++i) {
+                raw = raw << 8 | Next();
+            }
+            std::memcpy(&value, &raw, sizeof value);
+            return value;
+        }
+        return value % 1000;
+    }
+    double Ratio() {
+        switch (Next() % 8) {
+        case 0:
+            return -1;
+        case 1:
+            return std::nan("");
+        case 2:
+            return 1e12;
+        default:
+            return (Next() | Next() << 8) / 8192.0; // 0 .. 8
+        }
+    }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+}
+
+std::vector<std::uint8_t> Snapshot(const Drawing& d) {
+    return {d.Pixels(),
+            d.Pixels() + static_cast<std::size_t>(d.DeviceWidth()) * d.DeviceHeight() * 4};
+}
+
+// Every pixel that differs from `before` lies in a changed rectangle; every
+// rectangle lies in the buffer.
+void CheckChanged(Drawing& d, const std::vector<std::uint8_t>& before) {
+    const std::vector<Drawing::Area> changed = d.TakeChanged();
+    for (const Drawing::Area& a : changed) {
+        if (a.Empty() || a.left < 0 || a.top < 0 || a.right > d.DeviceWidth() ||
+            a.bottom > d.DeviceHeight()) {
+            Fail("a changed rectangle outside the buffer");
+        }
+    }
+    const std::vector<std::uint8_t> after = Snapshot(d);
+    if (after.size() != before.size()) {
+        return; // a new ratio: the whole buffer is changed
+    }
+    for (std::size_t i = 0; i < after.size(); i += 4) {
+        if (std::memcmp(&after[i], &before[i], 4) == 0) {
+            continue;
+        }
+        const int x = static_cast<int>(i / 4 % d.DeviceWidth());
+        const int y = static_cast<int>(i / 4 / d.DeviceWidth());
+        if (std::none_of(changed.begin(), changed.end(), [x, y](const Drawing::Area& a) {
+                return a.left <= x && x < a.right && a.top <= y && y < a.bottom;
+            })) {
+            Fail("a pixel changed outside every changed rectangle");
+        }
+    }
+}
+
+void CheckColours(const Drawing& d, bool cleared) {
+    const std::vector<std::uint8_t> pixels = Snapshot(d);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const Colour c{pixels[i], pixels[i + 1], pixels[i + 2]};
+        if (pixels[i + 3] != 255 || !(c == Background || (!cleared && c == Ink))) {
+            Fail(cleared ? "something left after a clear" : "a pixel of neither colour");
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Bytes bytes(data, size);
+    // A small surface keeps each run quick; the rule does not depend on it.
+    const int width = 1 + bytes.Next() % 120;
+    const int height = 1 + bytes.Next() % 90;
+    Drawing d(width, height, Background);
+    d.TakeChanged();
+    for (int event = 0; event < 64 && !bytes.Done(); ++event) {
+        const std::vector<std::uint8_t> before = Snapshot(d);
+        bool cleared = false;
+        switch (bytes.Next() % 6) {
+        case 0:
+        case 1:
+        case 2: {
+            const int x1 = bytes.Coordinate(), y1 = bytes.Coordinate();
+            d.Line(x1, y1, bytes.Coordinate(), bytes.Coordinate(), Ink);
+            break;
+        }
+        case 3: {
+            const int x1 = bytes.Coordinate(), y1 = bytes.Coordinate();
+            d.Box(x1, y1, bytes.Coordinate(), bytes.Coordinate(), Ink);
+            break;
+        }
+        case 4:
+            d.Clear();
+            cleared = true;
+            break;
+        case 5:
+            d.SetRatio(bytes.Ratio());
+            if (!(d.Ratio() >= Drawing::MinRatio && d.Ratio() <= Drawing::MaxRatio)) {
+                Fail("a ratio out of range");
+            }
+            break;
+        }
+        CheckChanged(d, before);
+        CheckColours(d, cleared);
+    }
+    return 0;
+}
