@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-#include <QtMath>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "form/FormLayout.h"
@@ -121,7 +121,6 @@ QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), form_(*this) {
     setFont(windowFont);
     // paintEvent paints every pixel itself; no need to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    ResetDrawing();
     BuildControls();
     form_.Form_Load();
 }
@@ -230,88 +229,62 @@ void QuizWindow::ShowCentred() {
     show();
 }
 
-void QuizWindow::ResetDrawing() {
-    strokes_.clear();
-    inked_ = QRect();
-    RenderDrawing();
+QImage QuizWindow::Picture() const {
+    QImage picture(drawing_.Pixels(), drawing_.DeviceWidth(), drawing_.DeviceHeight(),
+                   static_cast<qsizetype>(drawing_.DeviceWidth()) * 4, QImage::Format_RGBX8888);
+    picture.setDevicePixelRatio(drawing_.Ratio());
+    return picture;
 }
 
-// The drawing is kept at the resolution of the screen the window is on: a
-// line one pixel wide covers one whole pixel of the layout at any device
-// pixel ratio, sharp and in its plain colour.
-void QuizWindow::RenderDrawing() {
-    const qreal ratio = devicePixelRatioF();
-    const QSize size(qCeil(FormLayout::Width * ratio), qCeil(FormLayout::Height * ratio));
-    if (drawing_.size() != size) {
-        drawing_ = QImage(size, QImage::Format_RGB32);
+// The changed device pixels, widened to whole pixels of the layout.
+void QuizWindow::UpdateChanged() {
+    const double ratio = drawing_.Ratio();
+    for (const ::Drawing::Area& area : drawing_.TakeChanged()) {
+        const int left = static_cast<int>(std::floor(area.left / ratio));
+        const int top = static_cast<int>(std::floor(area.top / ratio));
+        update(left, top, static_cast<int>(std::ceil(area.right / ratio)) - left,
+               static_cast<int>(std::ceil(area.bottom / ratio)) - top);
     }
-    drawing_.setDevicePixelRatio(ratio);
-    drawing_.fill(Qt::black);
-    for (const Stroke& stroke : strokes_) {
-        PaintStroke(stroke);
-    }
-}
-
-void QuizWindow::PaintStroke(const Stroke& stroke) {
-    QPainter painter(&drawing_);
-    if (drawing_.devicePixelRatio() != 1) {
-        // Scaled up, a line is filled as a band centred on its path: let the
-        // path run through the pixels' centres so that the band covers whole
-        // layout pixels. (Unscaled one-pixel lines already do.)
-        painter.translate(0.5, 0.5);
-    }
-    painter.setPen(QPen(stroke.colour, 1, Qt::SolidLine, Qt::SquareCap));
-    painter.drawLine(stroke.x1, stroke.y1, stroke.x2, stroke.y2);
-}
-
-void QuizWindow::AddStroke(const Stroke& stroke) {
-    strokes_.push_back(stroke);
-    if (drawing_.devicePixelRatio() == devicePixelRatioF()) {
-        PaintStroke(stroke);
-    } else {
-        RenderDrawing();
-    }
-    // Only the pixels around the line need painting again.
-    const QRect area = QRect(QPoint(stroke.x1, stroke.y1), QPoint(stroke.x2, stroke.y2))
-                           .normalized()
-                           .adjusted(-1, -1, 1, 1);
-    inked_ |= area;
-    update(area);
 }
 
 void QuizWindow::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
-    AddStroke({x1, y1, x2, y2, ToQColor(colour)});
+    drawing_.Line(x1, y1, x2, y2, colour);
+    UpdateChanged();
 }
 
 void QuizWindow::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
-    const QColor c = ToQColor(colour);
-    AddStroke({x1, y1, x2, y1, c});
-    AddStroke({x2, y1, x2, y2, c});
-    AddStroke({x2, y2, x1, y2, c});
-    AddStroke({x1, y2, x1, y1, c});
+    drawing_.Box(x1, y1, x2, y2, colour);
+    UpdateChanged();
 }
 
 void QuizWindow::ClearDrawing() {
-    update(inked_);
-    ResetDrawing();
+    drawing_.Clear();
+    UpdateChanged();
 }
 
+// The drawing is kept at the resolution of the screen the window is on, and
+// copied pixel for pixel: each of its device pixels is one of the window's.
 void QuizWindow::paintEvent(QPaintEvent* event) {
-    // Moved to a screen of another pixel ratio: draw the lines afresh.
-    if (drawing_.devicePixelRatio() != devicePixelRatioF()) {
-        RenderDrawing();
+    // First shown, or moved to a screen of another pixel ratio: the lines
+    // afresh at this one.
+    if (drawing_.Ratio() != devicePixelRatioF()) {
+        drawing_.SetRatio(devicePixelRatioF());
+        drawing_.TakeChanged(); // this paint covers what it must
     }
-    // Black, and the lines copied from the drawing where there are any:
-    // copying the whole drawing would cost far more than the black.
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    const QRect lines = event->rect() & inked_;
-    if (!lines.isEmpty()) {
-        const qreal ratio = drawing_.devicePixelRatio();
-        painter.drawImage(QRectF(lines), drawing_,
-                          QRectF(lines.x() * ratio, lines.y() * ratio, lines.width() * ratio,
-                                 lines.height() * ratio));
-    }
+    const QImage picture = Picture();
+    const double ratio = picture.devicePixelRatio();
+    // The device pixels the event's rectangle touches, and the same place in
+    // layout pixels, so that nothing is scaled on the way.
+    const QRect rect = event->rect();
+    const QRect device = QRect(QPoint(static_cast<int>(std::floor(rect.left() * ratio)),
+                                      static_cast<int>(std::floor(rect.top() * ratio))),
+                               QPoint(static_cast<int>(std::ceil((rect.right() + 1) * ratio)) - 1,
+                                      static_cast<int>(std::ceil((rect.bottom() + 1) * ratio)) - 1))
+                             .intersected(picture.rect());
+    painter.drawImage(QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
+                             device.height() / ratio),
+                      picture, QRectF(device));
 }
 
 QWidget* QuizWindow::Widget(Control control) const {
@@ -376,6 +349,7 @@ void QuizWindow::showEvent(QShowEvent* event) {
     // later show or activation (switching programs) poses nothing new.
     if (!activated_) {
         activated_ = true;
+        drawing_.SetRatio(devicePixelRatioF());
         form_.Form_Activate();
     }
 }

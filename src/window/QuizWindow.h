@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "form/Drawing.h"
 #include "form/FormLayout.h"
 #include "form/FormServices.h"
 #include "form/RandomSource.h"
@@ -33,8 +34,9 @@ class QuizWindow : public QWidget, public FormServices {
     // For driving the handlers directly (benchmarks).
     Form1& Quiz() { return form_; }
     // The lines drawn so far, over the black background, at the window's
-    // device pixel ratio.
-    const QImage& Drawing() const { return drawing_; }
+    // device pixel ratio: a view of the drawing's pixels, valid until the
+    // next drawing call.
+    QImage Picture() const;
 
     // FormServices
     void DrawLine(int x1, int y1, int x2, int y2, Colour colour) override;
@@ -62,21 +64,12 @@ class QuizWindow : public QWidget, public FormServices {
     // The control's widget, found by its name; null for none.
     QWidget* Widget(Control control) const;
     QLineEdit* Box(Control box) const;
-    // One line of the drawing, in client-area pixels.
-    struct Stroke {
-        int x1, y1, x2, y2;
-        QColor colour;
-    };
-    void ResetDrawing();
-    void RenderDrawing();
-    void PaintStroke(const Stroke& stroke);
-    void AddStroke(const Stroke& stroke);
+    // Asks for the parts of the window whose drawing changed to be painted.
+    void UpdateChanged();
 
     Form1 form_;
     RandomSource random_;
-    std::vector<Stroke> strokes_; // since the last clear
-    QImage drawing_;
-    QRect inked_; // holds every stroke since the last clear; black elsewhere
+    ::Drawing drawing_{FormLayout::Width, FormLayout::Height, FormLayout::Black};
     bool activated_ = false;
 
     // Every control's widget by its name (FormLayout::NameOf).
