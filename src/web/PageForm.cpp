@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "form/FormLayout.h"
+#include "form/PageMarkup.h"
 
 using emscripten::val;
 
@@ -66,10 +67,6 @@ int TabIndex(std::string_view name) {
     const auto& order = FormLayout::FocusOrder;
     const auto at = std::find(order.begin(), order.end(), name);
     return at == order.end() ? 0 : static_cast<int>(at - order.begin()) + 1;
-}
-
-int DevicePixel(int layoutPixel, double ratio) {
-    return static_cast<int>(std::lround(layoutPixel * ratio));
 }
 
 // Text for markup: the characters that would end a text or an attribute
@@ -162,37 +159,6 @@ std::string Declarations(const FormLayout::ControlEntry& entry) {
 }
 
 } // namespace
-
-bool PageForm::Area::Meets(const Area& other) const {
-    return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
-}
-
-void PageForm::Area::Add(const Area& other) {
-    left = std::min(left, other.left);
-    top = std::min(top, other.top);
-    right = std::max(right, other.right);
-    bottom = std::max(bottom, other.bottom);
-}
-
-void PageForm::Areas::Add(Area area) {
-    if (area.Empty()) {
-        return;
-    }
-    // Joins every rectangle the new one meets, again while the joined one
-    // grows into others.
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (auto at = areas.begin(); at != areas.end(); ++at) {
-            if (at->Meets(area)) {
-                area.Add(*at);
-                areas.erase(at);
-                joined = true;
-                break;
-            }
-        }
-    }
-    areas.push_back(area);
-}
 
 PageForm::PageForm()
     : form_(*this), document_(val::global("document")),
@@ -361,15 +327,26 @@ void PageForm::Fit() {
     style.set("left", Pixels(centred(viewWidth - FormLayout::Width * scale)));
     style.set("top", Pixels(centred(viewHeight - FormLayout::Height * scale)));
     style.set("transform", scale < 1 ? "scale(" + std::to_string(scale) + ")" : std::string());
-    if (ratio * scale != ratio_) {
-        ResizeDrawing(ratio * scale);
+    if (ratio * scale != canvasRatio_) {
+        canvasRatio_ = ratio * scale;
+        drawing_.SetRatio(canvasRatio_);
+        // The canvas covers exactly its backing store's device pixels (the
+        // drawing's own ratio may be clamped; the browser then scales it,
+        // pixel by pixel: see the style sheet).
+        canvas_.set("width", drawing_.DeviceWidth());
+        canvas_.set("height", drawing_.DeviceHeight());
+        canvas_["style"].set("width", Pixels(drawing_.DeviceWidth() / drawing_.Ratio()));
+        canvas_["style"].set("height", Pixels(drawing_.DeviceHeight() / drawing_.Ratio()));
     }
     WatchRatio(ratio);
     Flush();
 }
 
 // Zoom, or moving the window to a screen of another density, changes the
-// ratio without always resizing the viewport: a media query tells.
+// ratio without always resizing the viewport: a media query that matches a
+// narrow range around the present ratio stops matching when it changes,
+// whatever its value (a ratio such as 1.3333333730697632 written out would
+// never match exactly).
 void PageForm::WatchRatio(double ratio) {
     if (ratio == watchedRatio_) {
         return;
@@ -378,129 +355,39 @@ void PageForm::WatchRatio(double ratio) {
         ratioQuery_.call<void>("removeEventListener", std::string("change"), Handler());
     }
     watchedRatio_ = ratio;
-    ratioQuery_ = val::global("window").call<val>(
-        "matchMedia", "(resolution: " + std::to_string(ratio) + "dppx)");
+    ratioQuery_ = val::global("window").call<val>("matchMedia", PageMarkup::RatioQuery(ratio));
     ratioQuery_.call<void>("addEventListener", std::string("change"), Handler());
 }
 
-void PageForm::ResizeDrawing(double ratio) {
-    ratio_ = ratio;
-    deviceWidth_ = DevicePixel(FormLayout::Width, ratio);
-    deviceHeight_ = DevicePixel(FormLayout::Height, ratio);
-    // The canvas covers exactly its backing store's device pixels.
-    canvas_.set("width", deviceWidth_);
-    canvas_.set("height", deviceHeight_);
-    canvas_["style"].set("width", Pixels(deviceWidth_ / ratio));
-    canvas_["style"].set("height", Pixels(deviceHeight_ / ratio));
-    pixels_.assign(static_cast<std::size_t>(deviceWidth_) * deviceHeight_ * 4, 0);
-    for (std::size_t i = 3; i < pixels_.size(); i += 4) {
-        pixels_[i] = 255;
-    }
-    // The strokes again at the new ratio; what was inked at the old one
-    // lies at other places, and past the new buffer's end where the ratio
-    // fell.
-    inked_ = {};
-    for (const Stroke& stroke : strokes_) {
-        PaintStroke(stroke);
-    }
-    dirty_ = {};
-    dirty_.Add({0, 0, deviceWidth_, deviceHeight_});
-}
-
-void PageForm::FillPixel(int x, int y, Colour colour) {
-    const int left = std::max(0, DevicePixel(x, ratio_));
-    const int right = std::min(deviceWidth_, DevicePixel(x + 1, ratio_));
-    const int top = std::max(0, DevicePixel(y, ratio_));
-    const int bottom = std::min(deviceHeight_, DevicePixel(y + 1, ratio_));
-    for (int row = top; row < bottom; ++row) {
-        std::uint8_t* pixel = &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + left) * 4];
-        for (int column = left; column < right; ++column, pixel += 4) {
-            pixel[0] = colour.red;
-            pixel[1] = colour.green;
-            pixel[2] = colour.blue;
-        }
-    }
-}
-
-// A one-pixel line without anti-aliasing, both ends included (Bresenham).
-void PageForm::PaintStroke(const Stroke& stroke) {
-    if (pixels_.empty()) {
-        return;
-    }
-    int x = stroke.x1;
-    int y = stroke.y1;
-    const int dx = std::abs(stroke.x2 - x);
-    const int dy = -std::abs(stroke.y2 - y);
-    const int stepX = x < stroke.x2 ? 1 : -1;
-    const int stepY = y < stroke.y2 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        FillPixel(x, y, stroke.colour);
-        if (x == stroke.x2 && y == stroke.y2) {
-            break;
-        }
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
-    const Area area{DevicePixel(std::min(stroke.x1, stroke.x2), ratio_),
-                    DevicePixel(std::min(stroke.y1, stroke.y2), ratio_),
-                    DevicePixel(std::max(stroke.x1, stroke.x2) + 1, ratio_),
-                    DevicePixel(std::max(stroke.y1, stroke.y2) + 1, ratio_)};
-    const Area clipped{std::max(0, area.left), std::max(0, area.top),
-                       std::min(deviceWidth_, area.right), std::min(deviceHeight_, area.bottom)};
-    inked_.Add(clipped);
-    dirty_.Add(clipped);
-}
-
-// Copies the changed part of the drawing to the canvas.
 void PageForm::Flush() {
-    if (dirty_.areas.empty() || pixels_.empty()) {
+    const std::vector<Drawing::Area> changed = drawing_.TakeChanged();
+    if (changed.empty()) {
         return;
     }
     // A view straight onto the module's memory: no copy of the pixels.
-    val bytes(emscripten::typed_memory_view(pixels_.size(), pixels_.data()));
+    const std::size_t size =
+        static_cast<std::size_t>(drawing_.DeviceWidth()) * drawing_.DeviceHeight() * 4;
+    val bytes(emscripten::typed_memory_view(size, drawing_.Pixels()));
     val clamped = val::global("Uint8ClampedArray")
                       .new_(bytes["buffer"], bytes["byteOffset"], bytes["length"]);
-    val image = val::global("ImageData").new_(clamped, deviceWidth_, deviceHeight_);
-    for (const Area& area : dirty_.areas) {
+    val image =
+        val::global("ImageData").new_(clamped, drawing_.DeviceWidth(), drawing_.DeviceHeight());
+    for (const Drawing::Area& area : changed) {
         context_.call<void>("putImageData", image, 0, 0, area.left, area.top,
                             area.right - area.left, area.bottom - area.top);
     }
-    dirty_ = {};
 }
 
 void PageForm::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
-    strokes_.push_back({x1, y1, x2, y2, colour});
-    PaintStroke(strokes_.back());
+    drawing_.Line(x1, y1, x2, y2, colour);
 }
 
 void PageForm::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
-    DrawLine(x1, y1, x2, y1, colour);
-    DrawLine(x2, y1, x2, y2, colour);
-    DrawLine(x2, y2, x1, y2, colour);
-    DrawLine(x1, y2, x1, y1, colour);
+    drawing_.Box(x1, y1, x2, y2, colour);
 }
 
 void PageForm::ClearDrawing() {
-    strokes_.clear();
-    for (const Area& area : inked_.areas) {
-        for (int row = area.top; row < area.bottom; ++row) {
-            for (int column = area.left; column < area.right; ++column) {
-                std::uint8_t* pixel =
-                    &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + column) * 4];
-                pixel[0] = pixel[1] = pixel[2] = 0;
-            }
-        }
-        dirty_.Add(area);
-    }
-    inked_ = {};
+    drawing_.Clear();
 }
 
 val PageForm::Element(Control control) const {

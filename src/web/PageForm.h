@@ -3,11 +3,11 @@
 // implemented over both.
 #pragma once
 
-#include <cstdint>
 #include <emscripten/val.h>
 #include <string>
 #include <vector>
 
+#include "form/Drawing.h"
 #include "form/FormLayout.h"
 #include "form/FormServices.h"
 #include "form/RandomSource.h"
@@ -42,25 +42,6 @@ class PageForm : public FormServices {
     int ClockSeconds() override;
 
   private:
-    // One line of the drawing, in form pixels.
-    struct Stroke {
-        int x1, y1, x2, y2;
-        Colour colour;
-    };
-    // A rectangle of device pixels, [left, right) x [top, bottom).
-    struct Area {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        bool Empty() const { return left >= right || top >= bottom; }
-        bool Meets(const Area& other) const;
-        void Add(const Area& other);
-    };
-    // Rectangles that neither overlap nor touch: the key and the figure
-    // stay apart, so that only their own pixels are copied to the canvas.
-    struct Areas {
-        std::vector<Area> areas;
-        void Add(Area area);
-    };
-
     void BuildControls();
     void FitScoreCaption(emscripten::val label, const FormLayout::ControlEntry& entry);
     emscripten::val Element(Control control) const;
@@ -69,10 +50,7 @@ class PageForm : public FormServices {
     // where the viewport is smaller than the form.
     void Fit();
     void WatchRatio(double ratio);
-
-    void ResizeDrawing(double ratio);
-    void PaintStroke(const Stroke& stroke);
-    void FillPixel(int x, int y, Colour colour);
+    // Copies the drawing's changed rectangles to the canvas.
     void Flush();
 
     Form1 form_;
@@ -86,15 +64,11 @@ class PageForm : public FormServices {
     // Matches while the device pixel ratio stays watchedRatio_.
     emscripten::val ratioQuery_ = emscripten::val::undefined();
     double watchedRatio_ = 0;
+    // What the canvas was last sized for.
+    double canvasRatio_ = 0;
     bool activated_ = false;
 
-    // The drawing as RGBA at device resolution: each form pixel covers the
-    // device pixels [round(x r), round((x + 1) r)) across and likewise down.
-    double ratio_ = 0;
-    int deviceWidth_ = 0;
-    int deviceHeight_ = 0;
-    std::vector<std::uint8_t> pixels_;
-    std::vector<Stroke> strokes_; // since the last clear, for redrawing at a new ratio
-    Areas inked_;                 // hold every stroke since the last clear
-    Areas dirty_;                 // changed since the canvas was last updated
+    // The lines, at the canvas's resolution: the device pixel ratio times
+    // the form's scale.
+    Drawing drawing_{FormLayout::Width, FormLayout::Height, FormLayout::Black};
 };

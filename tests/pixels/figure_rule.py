@@ -114,7 +114,10 @@ def yellow_in_drawing(pixels, origin, ratio, exclude=()):
     theirs. Also returns the pixels that are neither yellow nor black."""
     ox, oy = origin
     x0, y0, x1, y1 = (dev(v, ratio) for v in DRAWING)
-    holes = [(dev(l, ratio), dev(t, ratio), dev(l + w, ratio), dev(t + h, ratio))
+    # A control's edges at a fractional place are smoothed into the pixel
+    # beside them.
+    holes = [(math.floor(l * ratio) - 1, math.floor(t * ratio) - 1,
+              math.ceil((l + w) * ratio) + 1, math.ceil((t + h) * ratio) + 1)
              for l, t, w, h in exclude]
     yellow, stray = set(), []
     for y in range(y0, y1):

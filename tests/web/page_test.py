@@ -11,6 +11,7 @@ import io
 import math
 import os
 import threading
+import sys
 import time
 import unittest
 
@@ -20,6 +21,11 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pixels"))
+from figure_rule import FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa: E402
+
+FOOTPRINT_CUBES = {f: row[2] for f, row in FOOTPRINTS.items()}
 
 PAGE_DIR = os.environ.get("PAGE_DIR", "build-web/src/web")
 
@@ -31,58 +37,9 @@ FOCUS_ORDER = ["Command1", "Command5", "Text7", "Command3", "Command2_11", "Comm
                "Command2_4", "Command2_3", "Command2_2", "Command2_1", "Command2_0",
                "Text3", "Text4", "Text6"]
 
-# The figure rule: (W, D, cubes per layer, XL, B) for footprints 1..7.
-FOOTPRINTS = {1: (2, 2, 4, 145, 345), 2: (3, 2, 6, 120, 345), 3: (4, 2, 8, 95, 345),
-              4: (3, 3, 9, 105, 360), 5: (4, 3, 12, 80, 360), 6: (4, 4, 16, 80, 360),
-              7: (5, 4, 20, 55, 360)}
-KEY = [(30, 75, 80, 75), (80, 75, 65, 90), (65, 90, 15, 90), (15, 90, 30, 75),
-       (15, 90, 15, 110), (15, 110, 65, 110), (65, 110, 65, 90), (65, 110, 80, 95),
-       (80, 95, 80, 75)]
-
-
-def block_segments(footprint, layers):
-    w, d_cubes, _, xl, base = FOOTPRINTS[footprint]
-    xr, d = xl + 50 * w, 15 * d_cubes
-    segments = []
-    for i in range(1, layers + 1):
-        b = base - 20 * i
-        t = b - 20
-        segments += [(xl, t, xr, t), (xr, t, xr, b), (xr, b, xl, b), (xl, b, xl, t),
-                     (xr, b, xr + d, b - d), (xr + d, b - d, xr + d, b - d - 20),
-                     (xr + d, b - d - 20, xr, t)]
-        segments += [(xr + 15 * j, t - 15 * j, xr + 15 * j, b - 15 * j) for j in range(1, d_cubes)]
-        segments += [(xl + 50 * k, t, xl + 50 * k, b) for k in range(1, w)]
-    top = base - 20 * (layers + 1)
-    segments += [(xl, top, xl + d, top - d), (xl + d, top - d, xr + d, top - d)]
-    segments += [(xl + 50 * k, top, xl + 50 * k + d, top - d) for k in range(1, w)]
-    segments += [(xl + 15 * j, top - 15 * j, xr + 15 * j, top - 15 * j) for j in range(1, d_cubes)]
-    return segments
-
-
-def dev(v, ratio):
-    """A form coordinate in device pixels, rounded half up."""
-    return math.floor(v * ratio + 0.5)
-
-
-def device_pixels(segments, ratio):
-    """The device pixels a segment covers: every form pixel on it, ends
-    included (all segments run level, upright or at 45 degrees), as the
-    block [round(x r), round((x + 1) r)) across and likewise down."""
-    pixels = set()
-    for x1, y1, x2, y2 in segments:
-        steps = max(abs(x2 - x1), abs(y2 - y1))
-        sx, sy = (x2 > x1) - (x2 < x1), (y2 > y1) - (y2 < y1)
-        for s in range(steps + 1):
-            x, y = x1 + sx * s, y1 + sy * s
-            pixels.update((px, py) for px in range(dev(x, ratio), dev(x + 1, ratio))
-                          for py in range(dev(y, ratio), dev(y + 1, ratio)))
-    return pixels
-
-
-# Where the drawing lies, in form pixels, and the labels inside it (their
-# text is white and smoothed).
-DRAWING = (0, 60, 420, 400)
-LABELS_IN_DRAWING = [(88, 88, 249, 25), (248, 152, 161, 25), (416, 146, 81, 31)]
+# The labels and the box inside the drawing's region (their text is white
+# and smoothed): Label2, Label3, Text3.
+CONTROLS_IN_DRAWING = [(88, 88, 249, 25), (248, 152, 161, 25), (416, 146, 81, 31)]
 
 
 class Page:
@@ -166,40 +123,29 @@ class Page:
         data = base64.b64decode(url.split(",", 1)[1])
         return Image.open(io.BytesIO(data)).convert("RGB")
 
+    def drawing_ratio(self):
+        """Device pixels per layout pixel of the drawing: the device pixel
+        ratio times the scale the form is shown at, the largest up to 1 at
+        which the whole form fits the viewport."""
+        ratio, width, height = self.js("const r = document.documentElement;"
+                                       "return [devicePixelRatio, r.clientWidth, r.clientHeight]")
+        return ratio * min(1, width / 792, height / 573)
+
     def read_problem(self, from_canvas=False):
         """The figure on screen (or on the canvas only), checked pixel for
         pixel against the rule for the footprint and layers that fit the
         weight shown; returns (footprint, layers, density)."""
         weight = int(self.value("Text3"))
+        ratio = self.drawing_ratio()
         if from_canvas:
-            image, (ox, oy), labels = self.canvas_image(), (0, 0), []
+            image, origin, controls = self.canvas_image(), (0, 0), []
         else:
-            image, (ox, oy) = self.screenshot(), self.form_origin()
-            labels = [(dev(l, self.ratio), dev(t, self.ratio), dev(l + w, self.ratio),
-                       dev(t + h, self.ratio)) for l, t, w, h in LABELS_IN_DRAWING]
-        x0, y0, x1, y1 = (dev(v, self.ratio) for v in DRAWING)
-        yellow, stray = set(), []
-        pixels = image.load()
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                colour = pixels[ox + x, oy + y]
-                if colour == YELLOW:
-                    yellow.add((x, y))
-                elif colour != BLACK and not any(l <= x < r and t <= y < b
-                                                 for l, t, r, b in labels):
-                    stray.append((x, y, colour))
-        assert not stray, f"neither black nor yellow: {stray[:5]}"
-        key = device_pixels(KEY, self.ratio)
-        assert key <= yellow, f"the key's pixels missing: {sorted(key - yellow)[:5]}"
-        for footprint, (_, _, cubes, _, _) in FOOTPRINTS.items():
-            for layers in range(1, 6):
-                density, rest = divmod(weight, cubes * layers)
-                if rest == 0 and 1 <= density <= 28 and \
-                        yellow == key | device_pixels(block_segments(footprint, layers),
-                                                      self.ratio):
-                    return footprint, layers, density
-        raise AssertionError(f"no figure of the rule for the weight {weight} matches the "
-                             f"{len(yellow)} yellow pixels at ratio {self.ratio}")
+            image, origin, controls = self.screenshot(), self.form_origin(), CONTROLS_IN_DRAWING
+        yellow, stray = yellow_in_drawing(image.load(), origin, ratio, controls)
+        assert not stray, f"neither black nor yellow at ratio {ratio}: {stray[:5]}"
+        footprint, layers = match_figure(yellow, ratio, weight)
+        cubes = FOOTPRINT_CUBES[footprint]
+        return footprint, layers, weight // (cubes * layers)
 
     def ended(self):
         return self.js("return document.getElementById('Form1') === null && "
@@ -240,9 +186,15 @@ class FirstProblem(unittest.TestCase):
     ratio changes under the page (zoom, another screen)."""
 
     def test_on_screen_at_each_ratio(self):
-        for ratio, width, height in [(1, 1000, 760), (1.5, 1001, 761), (2, 999, 760)]:
+        # Whole and fractional ratios in odd and even windows; a window
+        # narrower than the form (600 wide: a split screen) and a phone's
+        # (360 x 640 at 2), where the form is scaled down and the drawing
+        # has fewer device pixels than layout pixels.
+        for ratio, width, height, mobile in [(1, 1000, 760, False), (1.5, 1001, 761, False),
+                                             (2, 999, 760, False), (1, 600, 700, False),
+                                             (1, 683, 700, False), (2, 360, 640, True)]:
             with self.subTest(ratio=ratio, width=width, height=height):
-                page = Page(ratio, width, height)
+                page = Page(ratio, width, height, mobile)
                 try:
                     page.open()
                     page.read_problem()
@@ -254,6 +206,28 @@ class FirstProblem(unittest.TestCase):
                                      ["密度の練習問題", "ja"])
                     # The line for browsers the program cannot run in is gone.
                     self.assertIsNone(page.js("return document.getElementById('Unsupported')"))
+                finally:
+                    page.close()
+
+    def test_watches_the_ratio_at_any_value(self):
+        """The media query the page listens to for a change of ratio (zoom,
+        another screen) matches the ratio it was made at, at ratios with no
+        short decimal form (133 % and 90 % zoom, a phone's 2.625), so that
+        its change is heard; and the figure is exact there too."""
+        for ratio in [1.3333333730697632, 0.8999999761581421, 2.625]:
+            with self.subTest(ratio=ratio):
+                page = Page(ratio, 1000, 760)
+                try:
+                    page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
+                        "window.queries = []; const made = window.matchMedia;"
+                        " window.matchMedia = q => { const m = made.call(window, q);"
+                        " window.queries.push([q, m.matches, devicePixelRatio]); return m; };"))
+                    page.open()
+                    queries = page.js("return window.queries")
+                    self.assertTrue(queries)
+                    for query, matched, at in queries:
+                        self.assertTrue(matched, f"{query} does not match the ratio {at}")
+                    page.read_problem()
                 finally:
                     page.close()
 
