@@ -63,6 +63,7 @@ TEST(CubeStack, EveryFigureStaysInItsRegionWithTheRuleCallCounts) {
     int minX = 1000, maxX = 0, minY = 1000, maxY = 0;
     for (int footprint = 1; footprint <= FootprintCount; ++footprint) {
         for (int layers = 1; layers <= MaxLayers; ++layers) {
+            int ownMinX = 1000, ownMaxX = 0, ownMinY = 1000, ownMaxY = 0;
             RecordingForm form;
             DrawCubeStack(form, footprint, layers);
             const Footprint& f = FootprintTable[static_cast<std::size_t>(footprint)];
@@ -71,13 +72,19 @@ TEST(CubeStack, EveryFigureStaysInItsRegionWithTheRuleCallCounts) {
             EXPECT_EQ(form.lines.size(), static_cast<std::size_t>(layers * (3 + f.D - 1 + f.W - 1) +
                                                                   2 + f.W - 1 + f.D - 1));
             for (const Segment& s : Edges(form)) {
-                minX = std::min({minX, s.x1, s.x2});
-                maxX = std::max({maxX, s.x1, s.x2});
-                minY = std::min({minY, s.y1, s.y2});
-                maxY = std::max({maxY, s.y1, s.y2});
+                ownMinX = std::min({ownMinX, s.x1, s.x2});
+                ownMaxX = std::max({ownMaxX, s.x1, s.x2});
+                ownMinY = std::min({ownMinY, s.y1, s.y2});
+                ownMaxY = std::max({ownMaxY, s.y1, s.y2});
             }
+            minX = std::min(minX, ownMinX);
+            maxX = std::max(maxX, ownMaxX);
+            minY = std::min(minY, ownMinY);
+            maxY = std::max(maxY, ownMaxY);
+            // The largest figure alone spans the whole region.
             if (footprint == 7 && layers == 5) {
-                EXPECT_EQ((std::vector{minX, maxX, minY, maxY}), (std::vector{55, 365, 180, 340}));
+                EXPECT_EQ((std::vector{ownMinX, ownMaxX, ownMinY, ownMaxY}),
+                          (std::vector{55, 365, 180, 340}));
             }
         }
     }

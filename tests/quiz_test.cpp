@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "RecordingForm.h"
 #include "quiz/Form1.h"
@@ -287,9 +289,35 @@ TEST(RandomSourceTest, FixedBySeedAndAlwaysBelowOne) {
         }
         EXPECT_TRUE(differs);
     }
-    const int seconds = LocalClockSeconds();
-    EXPECT_GE(seconds, 0);
-    EXPECT_LE(seconds, 59);
+}
+
+// The seconds of the local time, not of UTC: a zone whose offset has
+// seconds in it (as some had before 1972) shifts them.
+TEST(RandomSourceTest, ClockGivesTheSecondsOfTheLocalTime) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the runtime takes the zone from the host, not from TZ";
+#else
+    const char* was = std::getenv("TZ");
+    const std::string saved = was != nullptr ? was : "";
+    struct Case {
+        const char* zone;
+        std::time_t time;
+        int seconds;
+    };
+    for (const Case& c : {Case{"UTC0", 0, 0}, Case{"UTC0", 59, 59}, Case{"UTC0", 61, 1},
+                          Case{"UTC0", 1765540799, 59}, Case{"JST-9", 1765540812, 12},
+                          Case{"XST-0:00:30", 0, 30}, Case{"XST-0:00:30", 45, 15}}) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        EXPECT_EQ(LocalClockSeconds(c.time), c.seconds) << c.zone << " at " << c.time;
+    }
+    if (was != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+#endif
 }
 
 } // namespace

@@ -166,9 +166,13 @@ const std::vector<EntryCase>& EntryCases() {
     return cases;
 }
 
+// Typed or pasted text is cut at a line edit's usual limit of 32767
+// characters; these boxes keep it whole.
 TEST_F(RealWindow, EditableBoxesKeepTextOfAnyLength) {
     for (const char* name : {"Text3", "Text4", "Text6", "Text7"}) {
-        EXPECT_EQ(Edit(name)->maxLength(), INT_MAX) << name;
+        Edit(name)->clear();
+        Edit(name)->insert(QString(40000, '1'));
+        EXPECT_EQ(Edit(name)->text().size(), 40000) << name;
     }
 }
 

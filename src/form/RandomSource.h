@@ -19,8 +19,7 @@ class RandomSource {
 };
 
 // Seconds field of the local time of day, 0..59 (a leap second counts as 59).
-inline int LocalClockSeconds() {
-    const std::time_t now = std::time(nullptr);
+inline int LocalClockSeconds(std::time_t now = std::time(nullptr)) {
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) {
         return 0;
