@@ -283,6 +283,23 @@ TEST(Drawing, WholeRatiosCoverWholeLayoutPixels) {
     }
 }
 
+// The toolkits' native order puts blue first.
+TEST(Drawing, PixelsInEitherByteOrder) {
+    for (const auto order : {Drawing::ByteOrder::Rgba, Drawing::ByteOrder::Bgra}) {
+        Drawing d(10, 10, Colour{1, 2, 3}, order);
+        d.Line(2, 5, 7, 5, Colour{250, 251, 252});
+        const std::uint8_t* background = d.Pixels();
+        const std::uint8_t* line = d.Pixels() + (5 * 10 + 4) * 4;
+        const bool rgba = order == Drawing::ByteOrder::Rgba;
+        EXPECT_EQ(std::vector(background, background + 4),
+                  (std::vector<std::uint8_t>{rgba ? std::uint8_t{1} : std::uint8_t{3}, 2,
+                                             rgba ? std::uint8_t{3} : std::uint8_t{1}, 255}));
+        EXPECT_EQ(std::vector(line, line + 4),
+                  (std::vector<std::uint8_t>{rgba ? std::uint8_t{250} : std::uint8_t{252}, 251,
+                                             rgba ? std::uint8_t{252} : std::uint8_t{250}, 255}));
+    }
+}
+
 // Strokes partly or wholly off the surface, and ratios out of range or not
 // numbers: nothing is written outside the buffer (the sanitizers watch), and
 // the visible part of a line is where it would be on a larger surface.

@@ -77,8 +77,9 @@ void Drawing::Areas::Add(Area area) {
     list_.push_back(area);
 }
 
-Drawing::Drawing(int width, int height, Colour background)
-    : width_(std::max(1, width)), height_(std::max(1, height)), background_(background) {
+Drawing::Drawing(int width, int height, Colour background, ByteOrder order)
+    : width_(std::max(1, width)), height_(std::max(1, height)), background_(background),
+      order_(order) {
     SetRatio(1);
 }
 
@@ -137,13 +138,16 @@ std::vector<Drawing::Area> Drawing::TakeChanged() {
 void Drawing::Fill(Area area, Colour colour) {
     area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, deviceWidth_),
             std::min(area.bottom, deviceHeight_)};
+    const bool rgba = order_ == ByteOrder::Rgba;
+    const std::uint8_t first = rgba ? colour.red : colour.blue;
+    const std::uint8_t third = rgba ? colour.blue : colour.red;
     for (int row = area.top; row < area.bottom; ++row) {
         std::uint8_t* pixel =
             &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + area.left) * 4];
         for (int column = area.left; column < area.right; ++column, pixel += 4) {
-            pixel[0] = colour.red;
+            pixel[0] = first;
             pixel[1] = colour.green;
-            pixel[2] = colour.blue;
+            pixel[2] = third;
         }
     }
 }

@@ -44,9 +44,15 @@ class Drawing {
     static constexpr double MinRatio = 0.25;
     static constexpr double MaxRatio = 4;
 
+    // How each pixel's four bytes lie in memory: red, green, blue, alpha
+    // (a canvas's ImageData), or blue, green, red, alpha (a 32-bit
+    // 0xAARRGGBB word on a little-endian machine, the desktop toolkits'
+    // native image format, which they copy without converting).
+    enum class ByteOrder { Rgba, Bgra };
+
     // The background of a surface of width x height layout pixels, at
     // ratio 1.
-    Drawing(int width, int height, Colour background);
+    Drawing(int width, int height, Colour background, ByteOrder order = ByteOrder::Rgba);
 
     // Draws the kept lines afresh at another ratio (clamped to MinRatio ..
     // MaxRatio; anything not a positive number reads as 1). The whole
@@ -63,8 +69,8 @@ class Drawing {
     // Back to the background, whatever was drawn at whatever ratio.
     void Clear();
 
-    // The picture as RGBA, 8 bits each, alpha 255: DeviceHeight() rows of
-    // DeviceWidth() pixels, top row first.
+    // The picture, four bytes a pixel in the byte order, alpha 255:
+    // DeviceHeight() rows of DeviceWidth() pixels, top row first.
     const std::uint8_t* Pixels() const { return pixels_.data(); }
     // The lines since the last Clear, in the order drawn.
     const std::vector<Stroke>& Strokes() const { return strokes_; }
@@ -97,6 +103,7 @@ class Drawing {
     int width_;
     int height_;
     Colour background_;
+    ByteOrder order_;
     double ratio_ = 0;
     int deviceWidth_ = 0;
     int deviceHeight_ = 0;

@@ -19,6 +19,14 @@
 
 namespace {
 
+// The drawing's pixels in the toolkit's native image format where the
+// machine's byte order allows, so that painting them is a plain copy.
+constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+constexpr Drawing::ByteOrder PixelOrder =
+    LittleEndian ? Drawing::ByteOrder::Bgra : Drawing::ByteOrder::Rgba;
+constexpr QImage::Format PixelFormat =
+    LittleEndian ? QImage::Format_RGB32 : QImage::Format_RGBX8888;
+
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -108,7 +116,9 @@ void ShowCaption(QLabel* label, const QString& caption) {
 
 } // namespace
 
-QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), form_(*this) {
+QuizWindow::QuizWindow(QWidget* parent)
+    : QWidget(parent), form_(*this),
+      drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, PixelOrder) {
     setObjectName("Form1");
     setWindowTitle(ToQString(FormLayout::Title));
     setFixedSize(FormLayout::Width, FormLayout::Height);
@@ -231,7 +241,7 @@ void QuizWindow::ShowCentred() {
 
 QImage QuizWindow::Picture() const {
     QImage picture(drawing_.Pixels(), drawing_.DeviceWidth(), drawing_.DeviceHeight(),
-                   static_cast<qsizetype>(drawing_.DeviceWidth()) * 4, QImage::Format_RGBX8888);
+                   static_cast<qsizetype>(drawing_.DeviceWidth()) * 4, PixelFormat);
     picture.setDevicePixelRatio(drawing_.Ratio());
     return picture;
 }

@@ -69,7 +69,7 @@ class QuizWindow : public QWidget, public FormServices {
 
     Form1 form_;
     RandomSource random_;
-    ::Drawing drawing_{FormLayout::Width, FormLayout::Height, FormLayout::Black};
+    ::Drawing drawing_;
     bool activated_ = false;
 
     // Every control's widget by its name (FormLayout::NameOf).
