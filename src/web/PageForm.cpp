@@ -161,7 +161,7 @@ std::string Declarations(const FormLayout::ControlEntry& entry) {
 } // namespace
 
 PageForm::PageForm()
-    : form_(*this), document_(val::global("document")),
+    : FormHost(Drawing::ByteOrder::Rgba), document_(val::global("document")),
       form1_(document_.call<val>("createElement", std::string("div"))) {
     document_.set("title", std::string(FormLayout::Title));
     form1_.set("id", std::string("Form1"));
@@ -182,7 +182,7 @@ PageForm::PageForm()
     context_ = canvas_.call<val>("getContext", std::string("2d"));
 
     BuildControls();
-    form_.Form_Load();
+    Quiz().Form_Load();
 }
 
 // The controls are made from markup in one go, far quicker at start-up
@@ -251,11 +251,9 @@ void PageForm::Show() {
 }
 
 void PageForm::Activate() {
-    if (activated_ || form_.Ended()) {
+    if (!FormHost::Activate()) {
         return;
     }
-    activated_ = true;
-    form_.Form_Activate();
     Flush();
     // For the benchmark: when the first figure was on the canvas.
     val::global("performance").call<void>("mark", std::string("first-figure"));
@@ -275,38 +273,18 @@ void PageForm::HandleEvent(val event) {
             val::global("location").call<void>("reload");
             return;
         }
-        if (form_.Ended()) {
-            return;
-        }
-        const FormLayout::ControlEntry* entry = FormLayout::Find(id);
-        if (entry == nullptr) {
-            return;
-        }
-        switch (entry->action) {
-        case FormLayout::Action::Quit:
-            form_.Command1_Click();
-            break;
-        case FormLayout::Action::Input:
-            form_.Command3_Click();
-            break;
-        case FormLayout::Action::Next:
-            form_.Command5_Click();
-            break;
-        case FormLayout::Action::Key:
-            form_.Command2_Click(entry->index);
-            break;
-        case FormLayout::Action::None:
-            break;
+        if (const FormLayout::ControlEntry* entry = FormLayout::Find(id)) {
+            Press(*entry);
         }
     } else if (type == "visibilitychange") {
         if (document_["visibilityState"].as<std::string>() == "visible") {
             Activate();
         }
-    } else if (!form_.Ended()) {
+    } else if (!Quiz().Ended()) {
         // resize, or the device pixel ratio changed (zoom, another screen)
         Fit();
     }
-    if (!form_.Ended()) {
+    if (!Quiz().Ended()) {
         Flush();
     }
 }
@@ -329,14 +307,15 @@ void PageForm::Fit() {
     style.set("transform", scale < 1 ? "scale(" + std::to_string(scale) + ")" : std::string());
     if (ratio * scale != canvasRatio_) {
         canvasRatio_ = ratio * scale;
-        drawing_.SetRatio(canvasRatio_);
+        Drawing& drawing = ShownSurface();
+        drawing.SetRatio(canvasRatio_);
         // The canvas covers exactly its backing store's device pixels (the
         // drawing's own ratio may be clamped; the browser then scales it,
         // pixel by pixel: see the style sheet).
-        canvas_.set("width", drawing_.DeviceWidth());
-        canvas_.set("height", drawing_.DeviceHeight());
-        canvas_["style"].set("width", Pixels(drawing_.DeviceWidth() / drawing_.Ratio()));
-        canvas_["style"].set("height", Pixels(drawing_.DeviceHeight() / drawing_.Ratio()));
+        canvas_.set("width", drawing.DeviceWidth());
+        canvas_.set("height", drawing.DeviceHeight());
+        canvas_["style"].set("width", Pixels(drawing.DeviceWidth() / drawing.Ratio()));
+        canvas_["style"].set("height", Pixels(drawing.DeviceHeight() / drawing.Ratio()));
     }
     WatchRatio(ratio);
     Flush();
@@ -360,34 +339,23 @@ void PageForm::WatchRatio(double ratio) {
 }
 
 void PageForm::Flush() {
-    const std::vector<Drawing::Area> changed = drawing_.TakeChanged();
+    Drawing& drawing = ShownSurface();
+    const std::vector<Drawing::Area> changed = drawing.TakeChanged();
     if (changed.empty()) {
         return;
     }
     // A view straight onto the module's memory: no copy of the pixels.
     const std::size_t size =
-        static_cast<std::size_t>(drawing_.DeviceWidth()) * drawing_.DeviceHeight() * 4;
-    val bytes(emscripten::typed_memory_view(size, drawing_.Pixels()));
+        static_cast<std::size_t>(drawing.DeviceWidth()) * drawing.DeviceHeight() * 4;
+    val bytes(emscripten::typed_memory_view(size, drawing.Pixels()));
     val clamped = val::global("Uint8ClampedArray")
                       .new_(bytes["buffer"], bytes["byteOffset"], bytes["length"]);
     val image =
-        val::global("ImageData").new_(clamped, drawing_.DeviceWidth(), drawing_.DeviceHeight());
+        val::global("ImageData").new_(clamped, drawing.DeviceWidth(), drawing.DeviceHeight());
     for (const Drawing::Area& area : changed) {
         context_.call<void>("putImageData", image, 0, 0, area.left, area.top,
                             area.right - area.left, area.bottom - area.top);
     }
-}
-
-void PageForm::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
-    drawing_.Line(x1, y1, x2, y2, colour);
-}
-
-void PageForm::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
-    drawing_.Box(x1, y1, x2, y2, colour);
-}
-
-void PageForm::ClearDrawing() {
-    drawing_.Clear();
 }
 
 val PageForm::Element(Control control) const {
@@ -443,16 +411,4 @@ void PageForm::EndProgram() {
     ended.call<void>("append", line, restart);
     document_["body"].call<void>("appendChild", ended);
     restart.call<void>("focus");
-}
-
-void PageForm::SeedRandom(int seed) {
-    random_.Seed(seed);
-}
-
-double PageForm::NextRandom() {
-    return random_.Next();
-}
-
-int PageForm::ClockSeconds() {
-    return LocalClockSeconds();
 }

@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "form/Drawing.h"
+#include "form/FormHost.h"
 #include "form/FormLayout.h"
-#include "form/FormServices.h"
-#include "form/RandomSource.h"
-#include "quiz/Form1.h"
 
-class PageForm : public FormServices {
+class PageForm : public FormHost {
   public:
     // Builds the form's elements and runs Form_Load; the form is not yet in
     // the page.
@@ -28,18 +25,12 @@ class PageForm : public FormServices {
     void HandleEvent(emscripten::val event);
 
     // FormServices
-    void DrawLine(int x1, int y1, int x2, int y2, Colour colour) override;
-    void DrawBox(int x1, int y1, int x2, int y2, Colour colour) override;
-    void ClearDrawing() override;
     std::string GetText(Control box) const override;
     void SetText(Control box, std::string_view text) override;
     void SetCaption(Control label, std::string_view text) override;
     void SetVisible(Control label, bool shown) override;
     void SetPosition(Control box, int left, int top) override;
     void EndProgram() override;
-    void SeedRandom(int seed) override;
-    double NextRandom() override;
-    int ClockSeconds() override;
 
   private:
     void BuildControls();
@@ -53,8 +44,6 @@ class PageForm : public FormServices {
     // Copies the drawing's changed rectangles to the canvas.
     void Flush();
 
-    Form1 form_;
-    RandomSource random_;
     emscripten::val document_ = emscripten::val::undefined();
     emscripten::val form1_ = emscripten::val::undefined();
     emscripten::val canvas_ = emscripten::val::undefined();
@@ -66,9 +55,4 @@ class PageForm : public FormServices {
     double watchedRatio_ = 0;
     // What the canvas was last sized for.
     double canvasRatio_ = 0;
-    bool activated_ = false;
-
-    // The lines, at the canvas's resolution: the device pixel ratio times
-    // the form's scale.
-    Drawing drawing_{FormLayout::Width, FormLayout::Height, FormLayout::Black};
 };

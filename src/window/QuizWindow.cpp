@@ -116,9 +116,7 @@ void ShowCaption(QLabel* label, const QString& caption) {
 
 } // namespace
 
-QuizWindow::QuizWindow(QWidget* parent)
-    : QWidget(parent), form_(*this),
-      drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, PixelOrder) {
+QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), FormHost(PixelOrder) {
     setObjectName("Form1");
     setWindowTitle(ToQString(FormLayout::Title));
     setFixedSize(FormLayout::Width, FormLayout::Height);
@@ -132,7 +130,7 @@ QuizWindow::QuizWindow(QWidget* parent)
     // paintEvent paints every pixel itself; no need to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     BuildControls();
-    form_.Form_Load();
+    Quiz().Form_Load();
 }
 
 QuizWindow::~QuizWindow() = default;
@@ -210,23 +208,7 @@ void QuizWindow::BuildControls() {
 }
 
 void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlEntry& entry) {
-    switch (entry.action) {
-    case FormLayout::Action::None:
-        break;
-    case FormLayout::Action::Quit:
-        connect(button, &QPushButton::clicked, this, [this] { form_.Command1_Click(); });
-        break;
-    case FormLayout::Action::Input:
-        connect(button, &QPushButton::clicked, this, [this] { form_.Command3_Click(); });
-        break;
-    case FormLayout::Action::Next:
-        connect(button, &QPushButton::clicked, this, [this] { form_.Command5_Click(); });
-        break;
-    case FormLayout::Action::Key:
-        connect(button, &QPushButton::clicked, this,
-                [this, index = entry.index] { form_.Command2_Click(index); });
-        break;
-    }
+    connect(button, &QPushButton::clicked, this, [this, &entry] { Press(entry); });
 }
 
 void QuizWindow::ShowCentred() {
@@ -240,16 +222,17 @@ void QuizWindow::ShowCentred() {
 }
 
 QImage QuizWindow::Picture() const {
-    QImage picture(drawing_.Pixels(), drawing_.DeviceWidth(), drawing_.DeviceHeight(),
-                   static_cast<qsizetype>(drawing_.DeviceWidth()) * 4, PixelFormat);
-    picture.setDevicePixelRatio(drawing_.Ratio());
+    const Drawing& drawing = Surface();
+    QImage picture(drawing.Pixels(), drawing.DeviceWidth(), drawing.DeviceHeight(),
+                   static_cast<qsizetype>(drawing.DeviceWidth()) * 4, PixelFormat);
+    picture.setDevicePixelRatio(drawing.Ratio());
     return picture;
 }
 
 // The changed device pixels, widened to whole pixels of the layout.
-void QuizWindow::UpdateChanged() {
-    const double ratio = drawing_.Ratio();
-    for (const ::Drawing::Area& area : drawing_.TakeChanged()) {
+void QuizWindow::DrawingChanged() {
+    const double ratio = Surface().Ratio();
+    for (const Drawing::Area& area : ShownSurface().TakeChanged()) {
         const int left = static_cast<int>(std::floor(area.left / ratio));
         const int top = static_cast<int>(std::floor(area.top / ratio));
         update(left, top, static_cast<int>(std::ceil(area.right / ratio)) - left,
@@ -257,29 +240,14 @@ void QuizWindow::UpdateChanged() {
     }
 }
 
-void QuizWindow::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
-    drawing_.Line(x1, y1, x2, y2, colour);
-    UpdateChanged();
-}
-
-void QuizWindow::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
-    drawing_.Box(x1, y1, x2, y2, colour);
-    UpdateChanged();
-}
-
-void QuizWindow::ClearDrawing() {
-    drawing_.Clear();
-    UpdateChanged();
-}
-
 // The drawing is kept at the resolution of the screen the window is on, and
 // copied pixel for pixel: each of its device pixels is one of the window's.
 void QuizWindow::paintEvent(QPaintEvent* event) {
     // First shown, or moved to a screen of another pixel ratio: the lines
     // afresh at this one.
-    if (drawing_.Ratio() != devicePixelRatioF()) {
-        drawing_.SetRatio(devicePixelRatioF());
-        drawing_.TakeChanged(); // this paint covers what it must
+    if (Surface().Ratio() != devicePixelRatioF()) {
+        ShownSurface().SetRatio(devicePixelRatioF());
+        ShownSurface().TakeChanged(); // this paint covers what it must
     }
     QPainter painter(this);
     const QImage picture = Picture();
@@ -341,32 +309,19 @@ void QuizWindow::EndProgram() {
     QCoreApplication::exit(0);
 }
 
-void QuizWindow::SeedRandom(int seed) {
-    random_.Seed(seed);
-}
-
-double QuizWindow::NextRandom() {
-    return random_.Next();
-}
-
-int QuizWindow::ClockSeconds() {
-    return LocalClockSeconds();
-}
-
 void QuizWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The first problem is posed once, when the window first appears; a
     // later show or activation (switching programs) poses nothing new.
-    if (!activated_) {
-        activated_ = true;
-        drawing_.SetRatio(devicePixelRatioF());
-        form_.Form_Activate();
+    if (Surface().Ratio() != devicePixelRatioF()) {
+        ShownSurface().SetRatio(devicePixelRatioF());
     }
+    Activate();
 }
 
 void QuizWindow::closeEvent(QCloseEvent* event) {
     // Closing from the title bar ends the program like Quit (which does
     // nothing more once the program has ended).
-    form_.Command1_Click();
+    Quiz().Command1_Click();
     event->accept();
 }

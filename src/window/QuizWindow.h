@@ -8,17 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "form/Drawing.h"
+#include "form/FormHost.h"
 #include "form/FormLayout.h"
-#include "form/FormServices.h"
-#include "form/RandomSource.h"
-#include "quiz/Form1.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class QuizWindow : public QWidget, public FormServices {
+class QuizWindow : public QWidget, public FormHost {
     Q_OBJECT
 
   public:
@@ -30,27 +27,18 @@ class QuizWindow : public QWidget, public FormServices {
     // Shows the window in the centre of its screen.
     void ShowCentred();
 
-    const Form1& Quiz() const { return form_; }
-    // For driving the handlers directly (benchmarks).
-    Form1& Quiz() { return form_; }
     // The lines drawn so far, over the black background, at the window's
     // device pixel ratio: a view of the drawing's pixels, valid until the
     // next drawing call.
     QImage Picture() const;
 
     // FormServices
-    void DrawLine(int x1, int y1, int x2, int y2, Colour colour) override;
-    void DrawBox(int x1, int y1, int x2, int y2, Colour colour) override;
-    void ClearDrawing() override;
     std::string GetText(Control box) const override;
     void SetText(Control box, std::string_view text) override;
     void SetCaption(Control label, std::string_view text) override;
     void SetVisible(Control label, bool shown) override;
     void SetPosition(Control box, int left, int top) override;
     void EndProgram() override;
-    void SeedRandom(int seed) override;
-    double NextRandom() override;
-    int ClockSeconds() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,12 +53,7 @@ class QuizWindow : public QWidget, public FormServices {
     QWidget* Widget(Control control) const;
     QLineEdit* Box(Control box) const;
     // Asks for the parts of the window whose drawing changed to be painted.
-    void UpdateChanged();
-
-    Form1 form_;
-    RandomSource random_;
-    ::Drawing drawing_;
-    bool activated_ = false;
+    void DrawingChanged() override;
 
     // Every control's widget by its name (FormLayout::NameOf).
     std::unordered_map<std::string, QWidget*> widgets_;

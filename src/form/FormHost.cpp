@@ -1,0 +1,59 @@
+#include "form/FormHost.h"
+
+FormHost::FormHost(Drawing::ByteOrder order)
+    : form_(*this), drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, order) {}
+
+bool FormHost::Activate() {
+    if (activated_ || form_.Ended()) {
+        return false;
+    }
+    activated_ = true;
+    form_.Form_Activate();
+    return true;
+}
+
+void FormHost::Press(const FormLayout::ControlEntry& button) {
+    switch (button.action) {
+    case FormLayout::Action::Quit:
+        form_.Command1_Click();
+        break;
+    case FormLayout::Action::Input:
+        form_.Command3_Click();
+        break;
+    case FormLayout::Action::Next:
+        form_.Command5_Click();
+        break;
+    case FormLayout::Action::Key:
+        form_.Command2_Click(button.index);
+        break;
+    case FormLayout::Action::None:
+        break;
+    }
+}
+
+void FormHost::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
+    drawing_.Line(x1, y1, x2, y2, colour);
+    DrawingChanged();
+}
+
+void FormHost::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
+    drawing_.Box(x1, y1, x2, y2, colour);
+    DrawingChanged();
+}
+
+void FormHost::ClearDrawing() {
+    drawing_.Clear();
+    DrawingChanged();
+}
+
+void FormHost::SeedRandom(int seed) {
+    random_.Seed(seed);
+}
+
+double FormHost::NextRandom() {
+    return random_.Next();
+}
+
+int FormHost::ClockSeconds() {
+    return LocalClockSeconds();
+}
