@@ -355,10 +355,14 @@ TEST(Layout, ScoreReadsBetweenTheWordsAroundIt) {
     EXPECT_EQ(window.childAt(560, 30), score);
     EXPECT_EQ(window.childAt(610, 45), score);
 
-    const QImage shot = window.grab().toImage();
+    // As built, and with the caption set again as the quiz sets captions.
+    const QImage built = window.grab().toImage();
+    window.SetCaption({ControlName::Label7}, "得点　　　　　　点");
+    const QImage set = window.grab().toImage();
+    EXPECT_TRUE(set == built) << "SetCaption fits the caption otherwise than building did";
     // 得点 to the left of the box, 点 to its right, both inside the label.
-    const std::vector<int> before = InkColumns(shot, 24, 49, 488, 536);
-    const std::vector<int> after = InkColumns(shot, 24, 49, 617, 649);
+    const std::vector<int> before = InkColumns(set, 24, 49, 488, 536);
+    const std::vector<int> after = InkColumns(set, 24, 49, 617, 649);
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
     EXPECT_GT(after.front(), 617);

@@ -18,6 +18,8 @@ std::string NameOf(Control control) {
         return "Text6";
     case ControlName::Text7:
         return "Text7";
+    case ControlName::Label7:
+        return "Label7";
     case ControlName::Label8:
         return "Label8";
     }

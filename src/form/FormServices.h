@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
-// The controls the logic reads or writes. Control arrays (Text1, Text2) are
+// The controls the logic reads or writes, and the score label, whose caption
+// both front-ends must set alike. Control arrays (Text1, Text2) are
 // addressed by name and index 1..10; the others take index 0.
-enum class ControlName { Text1, Text2, Text3, Text4, Text6, Text7, Label8 };
+enum class ControlName { Text1, Text2, Text3, Text4, Text6, Text7, Label7, Label8 };
 
 struct Control {
     ControlName name;

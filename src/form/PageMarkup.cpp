@@ -1,5 +1,6 @@
 #include "form/PageMarkup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,26 @@ std::string Decimal(double value, bool up) {
     return text;
 }
 
+const char* TextAlign(FormLayout::Alignment alignment) {
+    switch (alignment) {
+    case FormLayout::Alignment::Left:
+        return "left";
+    case FormLayout::Alignment::Centre:
+        return "center";
+    case FormLayout::Alignment::Right:
+        return "right";
+    }
+    return "left";
+}
+
+// The place of a control in the keyboard focus order, 1 first; 0 when the
+// keyboard does not stop at it.
+int TabIndex(std::string_view name) {
+    const auto& order = FormLayout::FocusOrder;
+    const auto at = std::find(order.begin(), order.end(), name);
+    return at == order.end() ? 0 : static_cast<int>(at - order.begin()) + 1;
+}
+
 } // namespace
 
 std::string RatioQuery(double ratio) {
@@ -25,6 +46,123 @@ std::string RatioQuery(double ratio) {
     const double margin = ratio * 1e-4;
     return "(min-resolution: " + Decimal(ratio - margin, false) +
            "dppx) and (max-resolution: " + Decimal(ratio + margin, true) + "dppx)";
+}
+
+std::string Pixels(double length) {
+    std::string text = std::to_string(length);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text + "px";
+}
+
+std::string Css(Colour c) {
+    return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
+           std::to_string(c.blue) + ")";
+}
+
+std::string FamilyList(std::span<const std::string_view> families) {
+    std::string list;
+    for (std::string_view family : families) {
+        list += "\"" + std::string(family) + "\", ";
+    }
+    return list + "sans-serif";
+}
+
+std::string CssFont(const FormLayout::Font& font) {
+    const bool bold = font.face != FormLayout::Face::Window;
+    const std::string families = font.face == FormLayout::Face::Monospace
+                                     ? FamilyList(FormLayout::MonospaceFamilies)
+                                     : FamilyList(FormLayout::ProportionalFamilies);
+    return std::string(bold ? "bold " : "") + Pixels(font.pixels) + " " + families;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string Markup(const FormLayout::ControlEntry& entry) {
+    using FormLayout::Kind;
+    const char* tag = entry.kind == Kind::Label     ? "div"
+                      : entry.kind == Kind::TextBox ? "input"
+                                                    : "button";
+    const char* type = entry.kind == Kind::Label     ? "label"
+                       : entry.kind == Kind::TextBox ? "box"
+                                                     : "key";
+    std::string markup =
+        "<" + std::string(tag) + " id=\"" + std::string(entry.name) + "\" class=\"" + type + "\"";
+    if (!entry.accessibleName.empty()) {
+        markup += " aria-label=\"" + Escaped(entry.accessibleName) + "\"";
+    }
+    if (const int tab = TabIndex(entry.name); tab > 0) {
+        markup += " tabindex=\"" + std::to_string(tab) + "\"";
+    }
+    if (!entry.enabled) {
+        markup += " disabled";
+    }
+    if (!entry.visible) {
+        markup += " hidden";
+    }
+    switch (entry.kind) {
+    case Kind::Label:
+        return markup + ">" + CaptionMarkup(entry.text) + "</div>";
+    case Kind::TextBox:
+        return markup + " type=\"text\" value=\"" + Escaped(entry.text) +
+               "\" autocomplete=\"off\" spellcheck=\"false\">";
+    case Kind::Button:
+        return markup + " type=\"button\">" + Escaped(entry.text) + "</button>";
+    }
+    return markup;
+}
+
+std::string Declarations(const FormLayout::ControlEntry& entry) {
+    std::string css = "left:" + Pixels(entry.rect.left) + ";top:" + Pixels(entry.rect.top) +
+                      ";width:" + Pixels(entry.rect.width) +
+                      ";height:" + Pixels(entry.rect.height) + ";font-family:" +
+                      (entry.font.face == FormLayout::Face::Monospace ? "var(--monospace)"
+                                                                      : "var(--proportional)") +
+                      ";font-size:" + Pixels(entry.font.pixels) + ";font-weight:" +
+                      (entry.font.face == FormLayout::Face::Window ? "normal" : "bold") +
+                      ";text-align:" + TextAlign(entry.alignment) + ";";
+    if (entry.kind == FormLayout::Kind::Label) {
+        css += "color:" + Css(entry.foreground) + ";background:" + Css(entry.background) + ";";
+        if (entry.framed) {
+            css += "border:1px solid " + Css(entry.foreground) + ";";
+        }
+    }
+    return css;
+}
+
+std::string CaptionMarkup(std::string_view caption) {
+    const FormLayout::BlankRow row = FormLayout::FindBlankRow(caption);
+    if (row.count == 0) {
+        return Escaped(caption);
+    }
+    // The row of blanks in a span of its own, to be narrowed to fit.
+    return Escaped(caption.substr(0, row.first)) + "<span>" +
+           std::string(caption.substr(row.first, row.end - row.first)) + "</span>" +
+           Escaped(caption.substr(row.end));
 }
 
 } // namespace PageMarkup

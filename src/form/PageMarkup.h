@@ -1,11 +1,45 @@
-// Texts the web page is made of that are plain text rules, kept apart from
-// the code that talks to the browser so that they build and are tested on
-// the host too. Plain C++: no toolkit, no emscripten.
+// The web page's markup and style as text: each control's element, its
+// CSS declarations, captions, fonts and the media query that watches the
+// pixel ratio. Plain text rules, kept apart from the code that talks to the
+// browser so that they build and are tested on the host too.
+// Plain C++: no toolkit, no emscripten.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "form/FormLayout.h"
 
 namespace PageMarkup {
+
+// A length in CSS pixels: "12px", "572.88px".
+std::string Pixels(double length);
+
+// A colour in CSS: "rgb(255, 255, 0)".
+std::string Css(Colour colour);
+
+// A CSS font-family list of the families, quoted, ending in sans-serif.
+std::string FamilyList(std::span<const std::string_view> families);
+
+// The CSS font shorthand of a control's font, for measuring text.
+std::string CssFont(const FormLayout::Font& font);
+
+// Text for markup: the characters that would end a text or an attribute
+// value are written as references.
+std::string Escaped(std::string_view text);
+
+// A label's caption as markup: where it holds a row of ideographic spaces
+// for a box to cover, that row in a span of its own, to be narrowed to fit.
+std::string CaptionMarkup(std::string_view caption);
+
+// A control's element with its attributes and text, as markup.
+std::string Markup(const FormLayout::ControlEntry& entry);
+
+// A control's place, font, alignment and colours, as CSS declarations (the
+// page's policy allows no style attributes: these are set through the
+// element's style object).
+std::string Declarations(const FormLayout::ControlEntry& entry);
 
 // A media query that matches while the device pixel ratio stays within a
 // hair of `ratio` and stops matching at any change of zoom or screen. (The

@@ -10,152 +10,15 @@
 #include "form/PageMarkup.h"
 
 using emscripten::val;
+using PageMarkup::Css;
+using PageMarkup::FamilyList;
+using PageMarkup::Pixels;
 
 namespace {
 
 // Every listener is the one function main.cpp binds under this name.
 val Handler() {
     return val::module_property("onPageEvent");
-}
-
-std::string Pixels(double length) {
-    std::string text = std::to_string(length);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text + "px";
-}
-
-std::string Css(Colour c) {
-    return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
-           std::to_string(c.blue) + ")";
-}
-
-template <std::size_t N> std::string FamilyList(const std::array<std::string_view, N>& families) {
-    std::string list;
-    for (std::string_view family : families) {
-        list += "\"" + std::string(family) + "\", ";
-    }
-    return list + "sans-serif";
-}
-
-const char* TextAlign(FormLayout::Alignment alignment) {
-    switch (alignment) {
-    case FormLayout::Alignment::Left:
-        return "left";
-    case FormLayout::Alignment::Centre:
-        return "center";
-    case FormLayout::Alignment::Right:
-        return "right";
-    }
-    return "left";
-}
-
-// The CSS font shorthand of a control's font, for measuring text.
-std::string CssFont(const FormLayout::Font& font) {
-    const bool bold = font.face != FormLayout::Face::Window;
-    const std::string families = font.face == FormLayout::Face::Monospace
-                                     ? FamilyList(FormLayout::MonospaceFamilies)
-                                     : FamilyList(FormLayout::ProportionalFamilies);
-    return std::string(bold ? "bold " : "") + Pixels(font.pixels) + " " + families;
-}
-
-// The place of a control in the keyboard focus order, 1 first; 0 when the
-// keyboard does not stop at it.
-int TabIndex(std::string_view name) {
-    const auto& order = FormLayout::FocusOrder;
-    const auto at = std::find(order.begin(), order.end(), name);
-    return at == order.end() ? 0 : static_cast<int>(at - order.begin()) + 1;
-}
-
-// Text for markup: the characters that would end a text or an attribute
-// value are written as references.
-std::string Escaped(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-// A control's element with its attributes and text, as markup.
-std::string Markup(const FormLayout::ControlEntry& entry) {
-    using FormLayout::Kind;
-    const char* tag = entry.kind == Kind::Label     ? "div"
-                      : entry.kind == Kind::TextBox ? "input"
-                                                    : "button";
-    const char* type = entry.kind == Kind::Label     ? "label"
-                       : entry.kind == Kind::TextBox ? "box"
-                                                     : "key";
-    std::string markup =
-        "<" + std::string(tag) + " id=\"" + std::string(entry.name) + "\" class=\"" + type + "\"";
-    if (!entry.accessibleName.empty()) {
-        markup += " aria-label=\"" + Escaped(entry.accessibleName) + "\"";
-    }
-    if (const int tab = TabIndex(entry.name); tab > 0) {
-        markup += " tabindex=\"" + std::to_string(tab) + "\"";
-    }
-    if (!entry.enabled) {
-        markup += " disabled";
-    }
-    if (!entry.visible) {
-        markup += " hidden";
-    }
-    switch (entry.kind) {
-    case Kind::Label:
-        markup += ">";
-        if (const FormLayout::BlankRow row = FormLayout::FindBlankRow(entry.text); row.count > 0) {
-            // The row of blanks in a span of its own, to be narrowed to fit.
-            markup += Escaped(entry.text.substr(0, row.first)) + "<span>" +
-                      std::string(entry.text.substr(row.first, row.end - row.first)) + "</span>" +
-                      Escaped(entry.text.substr(row.end));
-        } else {
-            markup += Escaped(entry.text);
-        }
-        return markup + "</div>";
-    case Kind::TextBox:
-        return markup + " type=\"text\" value=\"" + Escaped(entry.text) +
-               "\" autocomplete=\"off\" spellcheck=\"false\">";
-    case Kind::Button:
-        return markup + " type=\"button\">" + Escaped(entry.text) + "</button>";
-    }
-    return markup;
-}
-
-// A control's place, font, alignment and colours, as CSS declarations.
-std::string Declarations(const FormLayout::ControlEntry& entry) {
-    std::string css = "left:" + Pixels(entry.rect.left) + ";top:" + Pixels(entry.rect.top) +
-                      ";width:" + Pixels(entry.rect.width) +
-                      ";height:" + Pixels(entry.rect.height) + ";font-family:" +
-                      (entry.font.face == FormLayout::Face::Monospace ? "var(--monospace)"
-                                                                      : "var(--proportional)") +
-                      ";font-size:" + Pixels(entry.font.pixels) + ";font-weight:" +
-                      (entry.font.face == FormLayout::Face::Window ? "normal" : "bold") +
-                      ";text-align:" + TextAlign(entry.alignment) + ";";
-    if (entry.kind == FormLayout::Kind::Label) {
-        css += "color:" + Css(entry.foreground) + ";background:" + Css(entry.background) + ";";
-        if (entry.framed) {
-            css += "border:1px solid " + Css(entry.foreground) + ";";
-        }
-    }
-    return css;
 }
 
 } // namespace
@@ -192,7 +55,7 @@ PageForm::PageForm()
 void PageForm::BuildControls() {
     std::string markup;
     for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
-        markup += Markup(entry);
+        markup += PageMarkup::Markup(entry);
     }
     form1_.call<void>("insertAdjacentHTML", std::string("beforeend"), markup);
     val children = form1_["children"];
@@ -200,29 +63,26 @@ void PageForm::BuildControls() {
     for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
         // The canvas comes first.
         val element = children[elements_.size() + 1];
-        element["style"].set("cssText", Declarations(entry));
+        element["style"].set("cssText", PageMarkup::Declarations(entry));
         if (entry.kind == FormLayout::Kind::Label) {
-            FitScoreCaption(element, entry);
+            FitCaption(element, entry, entry.text);
         }
         elements_.push_back(element);
     }
     form1_.call<void>("addEventListener", std::string("click"), Handler());
 }
 
-// A caption with a row of ideographic spaces for a box to cover: where the
-// caption is wider than its label in the font at hand, the spaces (in
-// their own span) are narrowed just enough that the characters at both
-// ends stay visible.
-void PageForm::FitScoreCaption(val label, const FormLayout::ControlEntry& entry) {
-    const FormLayout::BlankRow row = FormLayout::FindBlankRow(entry.text);
+void PageForm::FitCaption(val label, const FormLayout::ControlEntry& entry,
+                          std::string_view caption) {
+    const FormLayout::BlankRow row = FormLayout::FindBlankRow(caption);
     if (row.count == 0) {
         return;
     }
     val measure = document_.call<val>("createElement", std::string("canvas"))
                       .call<val>("getContext", std::string("2d"));
-    measure.set("font", CssFont(entry.font));
+    measure.set("font", PageMarkup::CssFont(entry.font));
     const double width =
-        measure.call<val>("measureText", std::string(entry.text))["width"].as<double>();
+        measure.call<val>("measureText", std::string(caption))["width"].as<double>();
     if (const int narrowing = FormLayout::BlankNarrowing(width - entry.rect.width, row.count);
         narrowing > 0) {
         label["firstElementChild"]["style"].set("letterSpacing", Pixels(-narrowing));
@@ -376,9 +236,13 @@ void PageForm::SetText(Control box, std::string_view text) {
     }
 }
 
+// As the label was made: a row of ideographic spaces keeps its own span,
+// narrowed to fit.
 void PageForm::SetCaption(Control label, std::string_view text) {
-    if (val element = Element(label); !element.isNull()) {
-        element.set("textContent", std::string(text));
+    const FormLayout::ControlEntry* entry = FormLayout::Find(FormLayout::NameOf(label));
+    if (val element = Element(label); entry != nullptr && !element.isNull()) {
+        element.set("innerHTML", PageMarkup::CaptionMarkup(text));
+        FitCaption(element, *entry, text);
     }
 }
 

@@ -34,7 +34,12 @@ class PageForm : public FormHost {
 
   private:
     void BuildControls();
-    void FitScoreCaption(emscripten::val label, const FormLayout::ControlEntry& entry);
+    // A caption with a row of ideographic spaces for a box to cover: where
+    // the caption is wider than its label in the font at hand, the spaces
+    // are narrowed just enough that the characters at both ends stay
+    // visible.
+    void FitCaption(emscripten::val label, const FormLayout::ControlEntry& entry,
+                    std::string_view caption);
     emscripten::val Element(Control control) const;
     void Activate();
     // Centres the form on whole device pixels and scales it down uniformly

@@ -198,9 +198,17 @@ class FirstProblem(unittest.TestCase):
                 try:
                     page.open()
                     page.read_problem()
-                    # The score caption fits its label: 点 stays beside the box.
-                    self.assertLessEqual(page.js("const l = document.getElementById('Label7');"
-                                                 "return l.scrollWidth - l.clientWidth"), 0)
+                    # The score caption fits its label: 点 stays beside the box;
+                    # and again when set as the quiz sets captions.
+                    for step in ["built", "set"]:
+                        if step == "set":
+                            page.js("Module.setScoreCaption('得点　　　　　　点')")
+                        self.assertLessEqual(page.js(
+                            "const l = document.getElementById('Label7');"
+                            "return l.scrollWidth - l.clientWidth"), 0, step)
+                        self.assertEqual(page.js(
+                            "const s = document.querySelector('#Label7 > span');"
+                            "return s && s.textContent"), "　" * 6, step)
                     self.assertEqual(page.active_id(), "Command1")
                     self.assertEqual(page.js("return [document.title, document.documentElement.lang]"),
                                      ["密度の練習問題", "ja"])
