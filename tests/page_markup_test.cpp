@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "form/PageMarkup.h"
 
@@ -44,6 +45,52 @@ TEST(PageMarkup, RatioQueryHoldsItsRatioAndNoOther) {
             }
         }
     }
+}
+
+// Markup made from texts: nothing in a caption or a name can end the text
+// or the attribute it stands in.
+TEST(PageMarkup, TextsCannotBreakOutOfTheirMarkup) {
+    EXPECT_EQ(PageMarkup::Escaped(R"(<b a="x">&amp;</b>)"),
+              "&lt;b a=&quot;x&quot;&gt;&amp;amp;&lt;/b&gt;");
+    EXPECT_EQ(PageMarkup::CaptionMarkup("正解は <12>"), "正解は &lt;12&gt;");
+    // The score caption's blanks in a span of their own, the words around.
+    EXPECT_EQ(PageMarkup::CaptionMarkup("得点　　　　　　点"), "得点<span>　　　　　　</span>点");
+    EXPECT_EQ(PageMarkup::CaptionMarkup("<&>　x"), "&lt;&amp;&gt;<span>　</span>x");
+}
+
+// Each kind of control as the page makes it: its id, what a screen reader
+// announces, its place in the focus order, its state.
+TEST(PageMarkup, ControlsAsElements) {
+    struct Case {
+        std::string_view name;
+        std::string markup;
+    };
+    const Case cases[] = {
+        {"Command1", R"(<button id="Command1" class="key" aria-label="終了" tabindex="1" )"
+                     R"(type="button">終　了</button>)"},
+        {"Text7", R"(<input id="Text7" class="box" aria-label="答えの入力欄" tabindex="3" )"
+                  R"(type="text" value="" autocomplete="off" spellcheck="false">)"},
+        {"Text1_2", R"(<input id="Text1_2" class="box" aria-label="第2問の番号" disabled )"
+                    R"(type="text" value="" autocomplete="off" spellcheck="false">)"},
+        {"Label8", R"(<div id="Label8" class="label" hidden></div>)"},
+        {"Label7", R"(<div id="Label7" class="label">得点<span>　　　　　　</span>点</div>)"},
+    };
+    for (const Case& c : cases) {
+        const FormLayout::ControlEntry* entry = FormLayout::Find(c.name);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(PageMarkup::Markup(*entry), c.markup);
+    }
+}
+
+TEST(PageMarkup, DeclarationsPlaceFontAndColours) {
+    const FormLayout::ControlEntry* title = FormLayout::Find("Label1");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(PageMarkup::Declarations(*title),
+              "left:8px;top:8px;width:241px;height:41px;font-family:var(--proportional);"
+              "font-size:32px;font-weight:bold;text-align:left;color:rgb(255, 255, 0);"
+              "background:rgb(0, 0, 192);border:1px solid rgb(255, 255, 0);");
+    EXPECT_EQ(PageMarkup::Pixels(572.88), "572.88px");
+    EXPECT_EQ(PageMarkup::Pixels(-3), "-3px");
 }
 
 } // namespace
