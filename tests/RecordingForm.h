@@ -95,6 +95,19 @@ class RecordingForm : public FormServices {
         return clockSeconds;
     }
 
+    // Every segment drawn since the last clear: the lines, then the four
+    // sides of each box.
+    std::vector<Segment> Segments() const {
+        std::vector<Segment> all = lines;
+        for (const Segment& b : boxes) {
+            all.push_back({b.x1, b.y1, b.x2, b.y1});
+            all.push_back({b.x2, b.y1, b.x2, b.y2});
+            all.push_back({b.x2, b.y2, b.x1, b.y2});
+            all.push_back({b.x1, b.y2, b.x1, b.y1});
+        }
+        return all;
+    }
+
     int Count(const std::string& what) const {
         int n = 0;
         for (const Call& c : calls) {

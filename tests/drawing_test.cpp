@@ -71,14 +71,8 @@ std::vector<Pixel> YellowPixels(const Drawing& d) {
 std::set<Segment> AllSegments() {
     std::set<Segment> all;
     auto add = [&all](const RecordingForm& form) {
-        for (Segment s : form.lines) {
+        for (const Segment& s : form.Segments()) {
             all.insert(s);
-        }
-        for (const Segment& b : form.boxes) {
-            all.insert({b.x1, b.y1, b.x2, b.y1});
-            all.insert({b.x2, b.y1, b.x2, b.y2});
-            all.insert({b.x2, b.y2, b.x1, b.y2});
-            all.insert({b.x1, b.y2, b.x1, b.y1});
         }
     };
     RecordingForm key;
@@ -229,11 +223,8 @@ TEST_P(EachRatio, KeyAndEachFigureInPureColoursAndClearedCompletely) {
             RecordingForm figure;
             UnitCubeKey(figure);
             DrawCubeStack(figure, footprint, layers);
-            for (const Segment& s : figure.lines) {
+            for (const Segment& s : figure.Segments()) {
                 d.Line(s.x1, s.y1, s.x2, s.y2, Yellow);
-            }
-            for (const Segment& b : figure.boxes) {
-                d.Box(b.x1, b.y1, b.x2, b.y2, Yellow);
             }
             d.SetRatio(r);
             ASSERT_TRUE(OnlyYellowAndBlack(d));
@@ -365,11 +356,8 @@ TEST(Drawing, ChangedRectanglesHoldEveryChange) {
     RecordingForm figure;
     UnitCubeKey(figure);
     DrawCubeStack(figure, 7, 5);
-    for (const Segment& s : figure.lines) {
+    for (const Segment& s : figure.Segments()) {
         d.Line(s.x1, s.y1, s.x2, s.y2, Yellow);
-    }
-    for (const Segment& b : figure.boxes) {
-        d.Box(b.x1, b.y1, b.x2, b.y2, Yellow);
     }
     EXPECT_EQ(check(before).size(), 2U); // the key and the figure
     before = snapshot();

@@ -19,14 +19,8 @@ Segment Undirected(Segment s) {
 // Every edge drawn, boxes split into their four sides.
 std::set<Segment> Edges(const RecordingForm& form) {
     std::set<Segment> edges;
-    for (const Segment& l : form.lines) {
-        edges.insert(Undirected(l));
-    }
-    for (const Segment& b : form.boxes) {
-        edges.insert(Undirected({b.x1, b.y1, b.x2, b.y1}));
-        edges.insert(Undirected({b.x2, b.y1, b.x2, b.y2}));
-        edges.insert(Undirected({b.x1, b.y2, b.x2, b.y2}));
-        edges.insert(Undirected({b.x1, b.y1, b.x1, b.y2}));
+    for (const Segment& s : form.Segments()) {
+        edges.insert(Undirected(s));
     }
     return edges;
 }

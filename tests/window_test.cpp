@@ -34,14 +34,7 @@ std::vector<Segment> ExpectedSegments(const QuizWindow& window) {
             DrawCubeStack(replay, f, static_cast<int>(v.Layers));
         }
     }
-    std::vector<Segment> segments = replay.lines;
-    for (const Segment& b : replay.boxes) {
-        segments.push_back({b.x1, b.y1, b.x2, b.y1});
-        segments.push_back({b.x2, b.y1, b.x2, b.y2});
-        segments.push_back({b.x1, b.y2, b.x2, b.y2});
-        segments.push_back({b.x1, b.y1, b.x1, b.y2});
-    }
-    return segments;
+    return replay.Segments();
 }
 
 double Distance(double px, double py, const Segment& s) {
