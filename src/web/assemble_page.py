@@ -42,12 +42,15 @@ with open(icon_path, encoding="utf-8") as f:
 
 # The runtime takes Module.wasmBinary as the module's bytes and then neither
 # fetches the module nor asks for it by any other means (a data: URL would
-# be fetched, and the policy refuses every fetch).
-script = ("var Module = { wasmBinary: (function (text) {\n"
-          "  var bytes = new Uint8Array(text.length);\n"
+# be fetched, and the policy refuses every fetch). The browser's own base64
+# decoder where it has one; else byte by byte, which takes a few
+# milliseconds more.
+script = ("var Module = { wasmBinary: (function (base64) {\n"
+          "  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);\n"
+          "  var text = atob(base64), bytes = new Uint8Array(text.length);\n"
           "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
           "  return bytes;\n"
-          f'}})(atob("{module}")) }};\n'
+          f'}})("{module}") }};\n'
           f"{runtime}\n")
 # Inside <script> these would end the element or change how it is parsed.
 for bad in ("</script", "<!--", "<script"):

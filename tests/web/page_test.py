@@ -453,6 +453,15 @@ class FromDisk(MouseRun):
 
     from_disk = True
 
+    def test_without_native_base64(self):
+        """A browser without Uint8Array.fromBase64 (most in schools today)
+        decodes the module byte by byte."""
+        page = self.page
+        page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete Uint8Array.fromBase64")
+        self.assertGreater(page.open(), 0)
+        self.assertIsNone(page.js("return Uint8Array.fromBase64"))
+        page.read_problem()
+
     def tearDown(self):
         try:
             self.assertEqual(self.page.requests(), {self.page.url})
