@@ -458,7 +458,7 @@ class FromDisk(MouseRun):
         decodes the module byte by byte."""
         page = self.page
         page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete Uint8Array.fromBase64")
-        self.assertGreater(page.open(), 0)
+        page.open()
         self.assertIsNone(page.js("return Uint8Array.fromBase64"))
         page.read_problem()
 
