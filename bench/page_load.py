@@ -1,25 +1,27 @@
 #!/usr/bin/python3
 """Measures the drill's web page against the browser's floor and prints figures.
 
-Usage: page_load.py PAGE_DIR BARE_PAGE RUNS
+Usage: page_load.py PAGE BARE_PAGE RUNS
 
-Serves PAGE_DIR (the built page) with the bare page beside it on a private
-loopback port, and loads the drill's page and the bare page (one canvas, one
-label in the same font) alternately in one headless Chromium, RUNS times each,
-with the browser's cache off, so that every load fetches and compiles the page
-afresh. For each load:
+Loads the drill's page (PAGE, the one self-contained file) and the bare page
+(one canvas, one label in the same font) alternately in one headless
+Chromium, RUNS times each, in four ways: served over http from a private
+loopback port with the browser's cache off, and opened from the disk
+(file://); each at full speed and with the CPU slowed four times (the
+DevTools CPU throttling, as a low-end school laptop). For each load:
   drill: navigation to the first figure on the canvas: the later of the
          page's "first-figure" mark (set once the first problem is drawn) and
          its first contentful paint, which shows it;
   bare:  navigation to its first contentful paint (the label).
 Then, in the loaded drill page, times 入力 (Input) and 次 (Next) as a pupil's
 click runs them (the handler, its DOM updates and drawing; not the frame
-painted after), and prints the bytes of the page's files as served and
-gzip-compressed. Prints figures only; nothing here passes or fails on timing.
+painted after), and prints the page's size, raw and gzip-compressed. Prints
+figures only; nothing here passes or fails on timing.
 """
 import gzip
 import http.server
 import os
+import pathlib
 import shutil
 import statistics
 import sys
@@ -31,25 +33,23 @@ from functools import partial
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-page_dir, bare_page, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+page_file, bare_page, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 work = tempfile.mkdtemp(prefix="page-bench-")
-site = os.path.join(work, "site")
-shutil.copytree(page_dir, site)
-shutil.copy(bare_page, os.path.join(site, "bare.html"))
+site = pathlib.Path(work, "site")
+site.mkdir()
+shutil.copy(page_file, site / "density-drill.html")
+shutil.copy(bare_page, site / "bare.html")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
-
     def log_message(self, *args):
         pass
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), partial(QuietHandler, directory=site))
 threading.Thread(target=server.serve_forever, daemon=True).start()
-origin = f"http://127.0.0.1:{server.server_address[1]}"
+BASES = {"http": f"http://127.0.0.1:{server.server_address[1]}/", "file": site.as_uri() + "/"}
 
 options = webdriver.ChromeOptions()
 options.binary_location = "/usr/bin/chromium"
@@ -74,10 +74,10 @@ def wait_for(script, what):
     raise SystemExit(f"page_load.py: {what} never came")
 
 
-def load(name):
-    driver.get(f"{origin}/{name}")
-    paint = wait_for(PAINT, f"the first paint of {name}")
-    if name == "bare.html":
+def load(url):
+    driver.get(url)
+    paint = wait_for(PAINT, f"the first paint of {url}")
+    if url.endswith("bare.html"):
         return paint
     return max(paint, wait_for(FIGURE, "the first figure"))
 
@@ -100,15 +100,25 @@ def quartiles(values):
     return q[1], q[0], q[2]
 
 
+WAYS = [(transport, rate) for rate in (1, 4) for transport in ("http", "file")]
 try:
-    drill, bare, inputs, nexts = [], [], [], []
-    for round_number in range(runs):
-        order = ("index.html", "bare.html") if round_number % 2 == 0 else ("bare.html", "index.html")
-        for name in order:
-            (drill if name == "index.html" else bare).append(load(name))
-        # Input graded 50 times, then the nine Nexts that a run allows.
-        driver.get(f"{origin}/index.html")
-        wait_for(FIGURE, "the first figure")
+    times = {way: ([], []) for way in WAYS}
+    for transport, rate in WAYS:
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+        drill, bare = times[transport, rate]
+        base = BASES[transport]
+        for round_number in range(runs):
+            # Each round swaps which goes first, so neither always follows
+            # the other.
+            pair = [(drill, "density-drill.html"), (bare, "bare.html")]
+            for results, name in pair if round_number % 2 == 0 else reversed(pair):
+                results.append(load(base + name))
+    driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+    # Input graded 50 times, then the nine Nexts that a run allows; again
+    # in each of a few loads.
+    inputs, nexts = [], []
+    for _ in range(max(1, runs // 3)):
+        load(BASES["http"] + "density-drill.html")
         inputs += clicks("Command3", 50)
         nexts += clicks("Command5", 9)
     browser = driver.capabilities.get("browserVersion", "?")
@@ -116,14 +126,16 @@ finally:
     driver.quit()
     server.shutdown()
 
-d, b = quartiles(drill), quartiles(bare)
-print(f"Page load in headless Chromium {browser}, {runs} loads each, alternating, cache off:")
-print(f"{'':34} {'median':>8}  {'[interquartile]':<17}")
-print(f"{'drill: navigation to figure (ms)':34} {d[0]:8.1f}  [{d[1]:.1f}-{d[2]:.1f}]")
-print(f"{'bare: navigation to paint (ms)':34} {b[0]:8.1f}  [{b[1]:.1f}-{b[2]:.1f}]")
-ratio = d[0] / b[0]
-print(f"Page start-up {ratio:.2f}x the bare page (target ≤ 1.5x: "
-      f"{'within target' if ratio <= 1.5 else 'MISSED'})")
+print(f"Page load in headless Chromium {browser}, {runs} loads each, alternating"
+      " (http: cache off); medians [interquartile range], ms:")
+print(f"{'':22} {'drill: to figure':>26} {'bare: to paint':>24}  ratio")
+for transport, rate in WAYS:
+    drill, bare = times[transport, rate]
+    d, b = quartiles(drill), quartiles(bare)
+    ratio = d[0] / b[0]
+    label = f"{transport}, CPU {'full speed' if rate == 1 else f'slowed {rate}x'}"
+    print(f"{label:22} {d[0]:8.1f} [{d[1]:6.1f}-{d[2]:6.1f}]   {b[0]:8.1f} [{b[1]:6.1f}-{b[2]:6.1f}]"
+          f"  {ratio:.2f}x")
 
 input_ms = statistics.median(inputs)
 next_ms = statistics.median(nexts)
@@ -131,14 +143,9 @@ print(f"In the page, medians: 入力 (Input) {input_ms * 1000:.0f} µs over {len
       f"次 (Next) {next_ms * 1000:.0f} µs over {len(nexts)} clicks (target < 1 ms each: "
       f"{'within target' if max(input_ms, next_ms) < 1 else 'MISSED'})")
 
-total_raw = total_gzip = 0
-for name in sorted(os.listdir(page_dir)):
-    with open(os.path.join(page_dir, name), "rb") as f:
-        data = f.read()
-    packed = len(gzip.compress(data, 9))
-    total_raw += len(data)
-    total_gzip += packed
-    print(f"  {name:28} {len(data):9,d} bytes, gzip {packed:9,d}")
-print(f"Page files: {total_raw:,d} bytes, gzip-compressed {total_gzip:,d} bytes "
-      f"(target ≤ 150 KB: {'within target' if total_gzip <= 150_000 else 'MISSED'})")
+with open(page_file, "rb") as f:
+    data = f.read()
+packed = len(gzip.compress(data, 9))
+print(f"The page, {os.path.basename(page_file)}: {len(data):,d} bytes, gzip-compressed "
+      f"{packed:,d} bytes (target ≤ 80 KB: {'within target' if packed <= 80_000 else 'MISSED'})")
 shutil.rmtree(work, ignore_errors=True)

@@ -245,13 +245,11 @@ build_web_tests() {
         -DBUILD_TESTING=ON &&
         compile build-web
 }
-# Puts the built page's three files (index.html, density-drill.js,
-# density-drill.wasm) into the folder $1, emptied first.
-assemble_page() {
-    local page=build-web/src/web
-    rm -rf "$1"
-    mkdir -p "$1"
-    cp "$page/index.html" "$page/density-drill.js" "$page/density-drill.wasm" "$1/"
+# Copies the built page, the one self-contained file density-drill.html, to
+# the path $1.
+copy_page() {
+    mkdir -p "$(dirname "$1")"
+    cp build-web/src/web/density-drill.html "$1"
 }
 
 # Qt wants a private runtime directory; give it one instead of a warning.

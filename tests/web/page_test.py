@@ -2,14 +2,16 @@
 DevTools protocol: read back as pixels (screenshots), used by mouse, keyboard,
 touch and an input method, and read as the accessibility tree.
 
-    PAGE_DIR=build-web/src/web /usr/bin/python3 page_test.py [TestClass ...]
+    PAGE=build-web/src/web/density-drill.html /usr/bin/python3 page_test.py [TestClass ...]
 """
 import base64
 import functools
 import http.server
 import io
+import json
 import math
 import os
+import pathlib
 import threading
 import sys
 import time
@@ -27,7 +29,7 @@ from figure_rule import FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa
 
 FOOTPRINT_CUBES = {f: row[2] for f, row in FOOTPRINTS.items()}
 
-PAGE_DIR = os.environ.get("PAGE_DIR", "build-web/src/web")
+PAGE = pathlib.Path(os.environ.get("PAGE", "build-web/src/web/density-drill.html")).resolve()
 
 YELLOW = (255, 255, 0)
 BLACK = (0, 0, 0)
@@ -43,13 +45,17 @@ CONTROLS_IN_DRAWING = [(88, 88, 249, 25), (248, 152, 161, 25), (416, 146, 81, 31
 
 
 class Page:
-    """One headless chromium on the page, served from PAGE_DIR."""
+    """One headless chromium on the page: opened from the disk (file://), or
+    served over http from a subfolder of the site, as a school's intranet
+    might put it."""
 
-    def __init__(self, ratio=1, width=1000, height=700, mobile=False):
-        handler = functools.partial(_QuietHandler, directory=PAGE_DIR)
+    def __init__(self, ratio=1, width=1000, height=700, mobile=False, from_disk=False):
+        handler = functools.partial(_QuietHandler, directory=PAGE.parent.parent)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.origin = f"http://127.0.0.1:{self.server.server_port}"
+        self.url = PAGE.as_uri() if from_disk else \
+            f"{self.origin}/{PAGE.parent.name}/{PAGE.name}"
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
@@ -69,7 +75,7 @@ class Page:
 
     def open(self):
         started = time.monotonic()
-        self.driver.get(self.origin + "/")
+        self.driver.get(self.url)
         # None until the page has made its controls, "" until the first
         # problem is on them.
         self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
@@ -154,6 +160,12 @@ class Page:
     def active_id(self):
         return self.js("return document.activeElement.id")
 
+    def requests(self):
+        """Every address the browser has asked for since the last call."""
+        return {json.loads(entry["message"])["message"]["params"]["request"]["url"]
+                for entry in self.driver.get_log("performance")
+                if '"Network.requestWillBeSent"' in entry["message"]}
+
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
@@ -161,10 +173,10 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class PageTest(unittest.TestCase):
-    ratio, width, height, mobile = 1, 1000, 760, False
+    ratio, width, height, mobile, from_disk = 1, 1000, 760, False, False
 
     def setUp(self):
-        self.page = Page(self.ratio, self.width, self.height, self.mobile)
+        self.page = Page(self.ratio, self.width, self.height, self.mobile, self.from_disk)
         self.load_seconds = self.page.open()
 
     def tearDown(self):
@@ -247,7 +259,7 @@ class FirstProblem(unittest.TestCase):
             page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
                 "window.shown = false; Object.defineProperty(document, 'visibilityState',"
                 " {get: () => window.shown ? 'visible' : 'hidden'});"))
-            page.driver.get(page.origin + "/")
+            page.driver.get(page.url)
             page.wait_for(lambda: page.value("Text6") == "0", "the form")
             time.sleep(0.3)
             self.assertEqual(page.value("Text3"), "")
@@ -409,8 +421,9 @@ class Accessibility(PageTest):
 
 
 class Isolation(PageTest):
-    """Nothing fetched from another origin, nothing stored, no console
-    error; with the network cut the page keeps working."""
+    """Nothing asked for but the page itself (no icon either), nothing
+    stored, no console message; with the network cut the page keeps
+    working."""
 
     def test_own_origin_only(self):
         page = self.page
@@ -425,17 +438,36 @@ class Isolation(PageTest):
         page.click("Command5")
         page.read_problem()
 
-        import json
-        urls = [json.loads(entry["message"])["message"]["params"]["request"]["url"]
-                for entry in page.driver.get_log("performance")
-                if '"Network.requestWillBeSent"' in entry["message"]]
-        self.assertTrue(urls)
-        for url in urls:
-            self.assertTrue(url.startswith(page.origin + "/"), url)
+        self.assertEqual(page.requests(), {page.url})
         self.assertEqual([e for e in page.driver.get_log("browser")], [])
         self.assertEqual(page.js("return [document.cookie, localStorage.length, "
                                  "sessionStorage.length, indexedDB.databases ? 0 : 0]"),
                          ["", 0, 0, 0])
+
+
+class FromDisk(MouseRun):
+    """The page opened from the disk (file://), as from a shared folder or a
+    USB stick: the whole run, the ending and a new run (the page loaded
+    again), and quitting; nothing asked for but the file itself, no console
+    message."""
+
+    from_disk = True
+
+    def test_without_native_base64(self):
+        """A browser without Uint8Array.fromBase64 (most in schools today)
+        decodes the module byte by byte."""
+        page = self.page
+        page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete Uint8Array.fromBase64")
+        page.open()
+        self.assertIsNone(page.js("return Uint8Array.fromBase64"))
+        page.read_problem()
+
+    def tearDown(self):
+        try:
+            self.assertEqual(self.page.requests(), {self.page.url})
+            self.assertEqual(self.page.driver.get_log("browser"), [])
+        finally:
+            super().tearDown()
 
 
 class OldBrowser(unittest.TestCase):
@@ -447,7 +479,7 @@ class OldBrowser(unittest.TestCase):
         page = Page(1, 1000, 760)
         try:
             page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly")
-            page.driver.get(page.origin + "/")
+            page.driver.get(page.url)
             notice = page.element("Unsupported")
             self.assertFalse(notice.is_displayed())
             page.wait_for(notice.is_displayed, "the line for old browsers")

@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Makes the web page one self-contained file.
+
+Usage: assemble_page.py TEMPLATE SCRIPT MODULE ICON OUTPUT
+
+TEMPLATE is index.html with four marks, each replaced once:
+  @SCRIPT@       the program: the WebAssembly MODULE as base64, handed to
+                 the runtime as its bytes, then the runtime SCRIPT that em++
+                 made, so that the page asks for nothing from anywhere;
+  @SCRIPT_HASH@  and @STYLE_HASH@: the SHA-256 of that script and of the
+                 template's one style sheet, in the page's security policy,
+                 which allows them and nothing else inline;
+  @ICON@         the program's ICON (SVG) as a data: URL, so that no browser
+                 asks for /favicon.ico.
+The result opens the same from the disk (file://) as from any web server.
+"""
+import base64
+import hashlib
+import re
+import sys
+import urllib.parse
+
+template_path, script_path, module_path, icon_path, output_path = sys.argv[1:]
+
+
+def fail(message):
+    sys.exit(f"assemble_page.py: {message}")
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+with open(template_path, encoding="utf-8") as f:
+    page = f.read()
+with open(script_path, encoding="utf-8") as f:
+    runtime = f.read().strip()
+with open(module_path, "rb") as f:
+    module = base64.b64encode(f.read()).decode("ascii")
+with open(icon_path, encoding="utf-8") as f:
+    icon = f.read()
+
+# The runtime takes Module.wasmBinary as the module's bytes and then neither
+# fetches the module nor asks for it by any other means (a data: URL would
+# be fetched, and the policy refuses every fetch). The browser's own base64
+# decoder where it has one; else byte by byte, which takes a few
+# milliseconds more.
+script = ("var Module = { wasmBinary: (function (base64) {\n"
+          "  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);\n"
+          "  var text = atob(base64), bytes = new Uint8Array(text.length);\n"
+          "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+          "  return bytes;\n"
+          f'}})("{module}") }};\n'
+          f"{runtime}\n")
+# Inside <script> these would end the element or change how it is parsed.
+for bad in ("</script", "<!--", "<script"):
+    if bad in script.lower():
+        fail(f"the script holds {bad!r}, which cannot stand inside the page")
+
+styles = re.findall(r"<style>(.*?)</style>", page, re.S)
+if len(styles) != 1:
+    fail(f"the template must have one <style> element, not {len(styles)}")
+
+# The icon in fewer bytes, drawn the same: its comments and the white space
+# between its lines dropped, its attributes in single quotes (which need no
+# escape in the page's attribute), and percent-encoded.
+icon = re.sub(r"<!--.*?-->", "", icon, flags=re.S)
+icon = re.sub(r">\s+<", "><", re.sub(r"\s*\n\s*", " ", icon)).strip()
+if "'" not in icon:
+    icon = icon.replace('"', "'")
+icon_url = "data:image/svg+xml," + urllib.parse.quote(icon, safe="/:=;,()'")
+
+for mark, value in (("@SCRIPT_HASH@", csp_hash(script)), ("@STYLE_HASH@", csp_hash(styles[0])),
+                    ("@ICON@", icon_url), ("@SCRIPT@", script)):
+    if page.count(mark) != 1:
+        fail(f"the template must hold {mark} once, not {page.count(mark)} times")
+    page = page.replace(mark, value)
+
+with open(output_path, "w", encoding="utf-8", newline="\n") as f:
+    f.write(page)
