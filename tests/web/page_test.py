@@ -440,9 +440,10 @@ class Isolation(PageTest):
 
         self.assertEqual(page.requests(), {page.url})
         self.assertEqual([e for e in page.driver.get_log("browser")], [])
-        self.assertEqual(page.js("return [document.cookie, localStorage.length, "
-                                 "sessionStorage.length, indexedDB.databases ? 0 : 0]"),
-                         ["", 0, 0, 0])
+        self.assertEqual(page.js("""return (async () => [
+                document.cookie, localStorage.length, sessionStorage.length,
+                indexedDB.databases ? (await indexedDB.databases()).map(d => d.name) : []])()"""),
+            ["", 0, 0, []])
 
 
 class FromDisk(MouseRun):
