@@ -33,6 +33,12 @@ PAGE_PACKAGES=(cmake make emscripten nodejs python3 fonts-ipafont-gothic)
 # its screenshots read with python3-pil.
 TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python3-selenium
     python3-pil)
+# The same page tests run in Firefox and WebKit as well: firefox-esr, driven
+# over WebDriver BiDi, which it speaks itself, by a small client over
+# python3-websocket; webkit2gtk-driver, whose WebKitWebDriver drives
+# WebKitGTK's MiniBrowser (the engine of Safari on iPads) on an Xvfb of the
+# test's own (xvfb is above).
+TEST_PACKAGES+=(firefox-esr python3-websocket webkit2gtk-driver)
 
 # emscripten's JavaScript tools look for Debian's node modules (acorn) here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -1,28 +1,41 @@
-"""The web page in Debian's chromium, headless, driven over WebDriver and the
-DevTools protocol: read back as pixels (screenshots), used by mouse, keyboard,
-touch and an input method, and read as the accessibility tree.
+"""The web page in three engines, over the same test bodies: Debian's
+chromium (headless, over WebDriver and the DevTools protocol), firefox-esr
+(headless, over WebDriver BiDi) and WebKitGTK's MiniBrowser (over WebDriver,
+on a private Xvfb). Read back as pixels (screenshots), used by mouse and
+keyboard; in chromium also by touch and an input method, and read as the
+accessibility tree.
 
-    PAGE=build-web/src/web/density-drill.html /usr/bin/python3 page_test.py [TestClass ...]
+    PAGE=build-web/src/web/density-drill.html /usr/bin/python3 page_test.py ENGINE \
+        [TestClass ...]
+
+ENGINE is chromium, firefox or webkit.
 """
 import base64
 import functools
+import glob
 import http.server
 import io
 import json
 import math
 import os
 import pathlib
-import threading
+import re
+import shutil
+import subprocess
 import sys
+import tempfile
+import threading
 import time
 import unittest
 
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.command import Command
+from selenium.webdriver.webkitgtk.options import Options as WebKitGTKOptions
+from selenium.webdriver.webkitgtk.service import Service as WebKitGTKService
+import websocket
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pixels"))
 from figure_rule import FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa: E402
@@ -44,18 +57,16 @@ FOCUS_ORDER = ["Command1", "Command5", "Text7", "Command3", "Command2_11", "Comm
 CONTROLS_IN_DRAWING = [(88, 88, 249, 25), (248, 152, 161, 25), (416, 146, 81, 31)]
 
 
-class Page:
-    """One headless chromium on the page: opened from the disk (file://), or
-    served over http from a subfolder of the site, as a school's intranet
-    might put it."""
+def _png(data):
+    return Image.open(io.BytesIO(data)).convert("RGB")
 
-    def __init__(self, ratio=1, width=1000, height=700, mobile=False, from_disk=False):
-        handler = functools.partial(_QuietHandler, directory=PAGE.parent.parent)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.origin = f"http://127.0.0.1:{self.server.server_port}"
-        self.url = PAGE.as_uri() if from_disk else \
-            f"{self.origin}/{PAGE.parent.name}/{PAGE.name}"
+
+class Chromium:
+    """Debian's chromium, headless, over WebDriver and, for what WebDriver
+    does not reach (screenshots in device pixels, emulation, the network
+    log), the DevTools protocol."""
+
+    def __init__(self, ratio, width, height, mobile=False):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
@@ -64,33 +75,370 @@ class Page:
             options.add_argument(arg)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.ratio = ratio
         if mobile:
             self.set_metrics(ratio, width, height, mobile)
 
     def set_metrics(self, ratio, width, height, mobile=False):
-        self.ratio = ratio
         self.cdp("Emulation.setDeviceMetricsOverride",
                  width=width, height=height, deviceScaleFactor=ratio, mobile=mobile)
-
-    def open(self):
-        started = time.monotonic()
-        self.driver.get(self.url)
-        # None until the page has made its controls, "" until the first
-        # problem is on them.
-        self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
-        return time.monotonic() - started
-
-    def close(self):
-        self.driver.quit()
-        self.server.shutdown()
-        self.server.server_close()
 
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
+    def get(self, url):
+        self.driver.get(url)
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
+
+    def perform(self, actions):
+        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
+
+    def screenshot(self):
+        return _png(base64.b64decode(self.cdp("Page.captureScreenshot", format="png")["data"]))
+
+    def console(self):
+        return [f"{e['level']}: {e['message']}" for e in self.driver.get_log("browser")]
+
+    def requests(self):
+        return [json.loads(entry["message"])["message"]["params"]["request"]["url"]
+                for entry in self.driver.get_log("performance")
+                if '"Network.requestWillBeSent"' in entry["message"]]
+
+    def quit(self):
+        self.driver.quit()
+
+
+class _Bidi:
+    """A small WebDriver BiDi client: one command at a time over one
+    WebSocket; the events that come meanwhile are kept in order."""
+
+    def __init__(self, url):
+        # The browser refuses a handshake that names a web origin.
+        self.socket = websocket.create_connection(url, suppress_origin=True, timeout=60)
+        self.last_id = 0
+        self.events = []
+
+    def __call__(self, method, **params):
+        self.last_id += 1
+        self.socket.send(json.dumps({"id": self.last_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("type") == "event":
+                self.events.append(message)
+            elif message.get("id") == self.last_id:
+                if message.get("type") == "error":
+                    raise AssertionError(f"{method}: {message.get('error')}: "
+                                         f"{message.get('message')}")
+                return message["result"]
+
+    def close(self):
+        self.socket.close()
+
+
+def _remote_value(value):
+    """A BiDi script result as the Python value WebDriver would give."""
+    kind, inner = value["type"], value.get("value")
+    if kind in ("undefined", "null"):
+        return None
+    if kind == "number" and isinstance(inner, str):
+        return float(inner) if inner != "-0" else -0.0
+    if kind in ("array", "set"):
+        return [_remote_value(v) for v in inner]
+    if kind == "object":
+        return {k if isinstance(k, str) else _remote_value(k): _remote_value(v) for k, v in inner}
+    if kind in ("string", "number", "boolean"):
+        return inner
+    return value
+
+
+def _local_value(value):
+    if value is None:
+        return {"type": "null"}
+    if isinstance(value, bool):
+        return {"type": "boolean", "value": value}
+    if isinstance(value, (int, float)):
+        return {"type": "number", "value": value}
+    if isinstance(value, str):
+        return {"type": "string", "value": value}
+    if isinstance(value, (list, tuple)):
+        return {"type": "array", "value": [_local_value(v) for v in value]}
+    raise TypeError(f"no BiDi value for {value!r}")
+
+
+class Firefox:
+    """Debian's firefox-esr, headless, over WebDriver BiDi, which it speaks
+    itself (Debian has no geckodriver): a fresh profile whose preference
+    sets the device pixel ratio, as a screen of that density would."""
+
+    def __init__(self, ratio, width, height, mobile=False):
+        if mobile:
+            raise unittest.SkipTest("a phone's screen is emulated in chromium only")
+        self.requests_seen = 0
+        self.profile = tempfile.mkdtemp(prefix="page-test-firefox-")
+        prefs = {"layout.css.devPixelsPerPx": str(ratio), "intl.accept_languages": "ja",
+                 # The browser's own calls home (updates, experiments) go to
+                 # a closed local port; the page's origin is not proxied.
+                 "network.proxy.type": 1, "network.proxy.http": "127.0.0.1",
+                 "network.proxy.http_port": 9, "network.proxy.ssl": "127.0.0.1",
+                 "network.proxy.ssl_port": 9}
+        with open(os.path.join(self.profile, "user.js"), "w") as f:
+            f.writelines(f"user_pref({json.dumps(k)}, {json.dumps(v)});\n"
+                         for k, v in prefs.items())
+        self.process = subprocess.Popen(
+            ["/usr/bin/firefox-esr", "--headless", "--no-remote", "--profile", self.profile,
+             "--remote-debugging-port", "0", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, start_new_session=True)
+        self.output = []
+        address = None
+        for line in self.process.stderr:
+            self.output.append(line)
+            found = re.search(r"WebDriver BiDi listening on (ws://\S+)", line)
+            if found:
+                address = found.group(1)
+                break
+        # Its further output is only read, lest a full pipe stop it.
+        threading.Thread(target=lambda: self.output.extend(self.process.stderr),
+                         daemon=True).start()
+        if not address:
+            self.quit()
+            raise AssertionError("firefox-esr did not start:\n" + "".join(self.output[-20:]))
+        self.bidi = _Bidi(address + "/session")
+        self.bidi("session.new", capabilities={})
+        self.bidi("session.subscribe", events=["log.entryAdded", "network.beforeRequestSent",
+                                                "browsingContext.navigationStarted"])
+        # The page gets a tab of its own, which has the focus, as a page the
+        # pupil opened does (the tab the browser started with has none, and
+        # a focused button there would take no Enter).
+        first = self.bidi("browsingContext.getTree")["contexts"][0]["context"]
+        self.context = self.bidi("browsingContext.create", type="tab")["context"]
+        self.bidi("browsingContext.close", context=first)
+        self.bidi("browsingContext.setViewport", context=self.context,
+                  viewport={"width": width, "height": height})
+
+    def get(self, url):
+        self.bidi("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def js(self, script, *args):
+        result = self.bidi("script.callFunction", functionDeclaration=f"function() {{{script}\n}}",
+                           arguments=[_local_value(a) for a in args], awaitPromise=True,
+                           target={"context": self.context})
+        if result["type"] == "exception":
+            raise AssertionError(f"the script failed: {result['exceptionDetails']['text']}")
+        return _remote_value(result["result"])
+
+    def perform(self, actions):
+        self.bidi("input.performActions", context=self.context, actions=actions)
+
+    def screenshot(self):
+        data = self.bidi("browsingContext.captureScreenshot", context=self.context)["data"]
+        return _png(base64.b64decode(data))
+
+    def _events(self, method):
+        return [e["params"] for e in self.bidi.events
+                if e["method"] == method and
+                e["params"].get("context", e["params"].get("source", {}).get("context"))
+                == self.context]
+
+    def console(self):
+        return [f"{e['level']}: {e['text']}" for e in self._events("log.entryAdded")]
+
+    def requests(self):
+        # Since the last call: each page navigated to (BiDi reports no
+        # network request for a file: address) and each request; data: (the
+        # page's own icon) and about: (the new tab) fetch nothing and are
+        # left out.
+        sent = [e["params"]["url"] if e["method"] == "browsingContext.navigationStarted"
+                else e["params"]["request"]["url"] for e in self.bidi.events
+                if e["method"] in ("browsingContext.navigationStarted", "network.beforeRequestSent")
+                and e["params"].get("context") == self.context]
+        urls, self.requests_seen = sent[self.requests_seen:], len(sent)
+        return [url for url in urls if not url.startswith(("data:", "about:"))]
+
+    def quit(self):
+        try:
+            if hasattr(self, "bidi"):
+                try:
+                    self.bidi("browser.close")
+                except Exception:  # the browser may close the socket first
+                    pass
+                self.bidi.close()
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, 9)
+            self.process.wait()
+        finally:
+            self.process.stderr.close()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class _MiniBrowserOptions(WebKitGTKOptions):
+    # Only the browser's name: WebKitWebDriver matches every capability
+    # given, and python3-selenium 4.8's defaults add an empty version.
+    @property
+    def default_capabilities(self):
+        return {"browserName": "MiniBrowser"}
+
+
+class WebKit:
+    """WebKitGTK's MiniBrowser (the browser engine of Safari on iPads) over
+    Debian's WebKitWebDriver, on an Xvfb of its own; GDK_SCALE gives the
+    device pixel ratio, a whole number only."""
+
+    def __init__(self, ratio, width, height, mobile=False):
+        if mobile:
+            raise unittest.SkipTest("a phone's screen is emulated in chromium only")
+        if ratio != int(ratio):
+            raise unittest.SkipTest(f"WebKitGTK has whole device pixel ratios only, not {ratio}")
+        self.xvfb = self.service = self.driver = None
+        try:
+            self._start(int(ratio), width, height)
+        except BaseException:
+            self.quit()
+            raise
+
+    def _start(self, ratio, width, height):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0",
+             f"{(width + 100) * ratio}x{(height + 200) * ratio}x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        # The display's number comes once the server is ready, ended by a
+        # newline, which must be read too: Xvfb stops if it cannot write it.
+        with os.fdopen(read) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise AssertionError("Xvfb did not start")
+        env = dict(os.environ, DISPLAY=f":{display}", GDK_SCALE=str(ratio))
+        self.service = WebKitGTKService("/usr/bin/WebKitWebDriver", env=env)
+        self.service.start()
+        options = _MiniBrowserOptions()
+        # The browser that the WebKitGTK library ships in its own folder.
+        browsers = glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser")
+        if not browsers:
+            raise AssertionError("no MiniBrowser beside the WebKitGTK library (webkit2gtk-driver)")
+        options.binary_location = browsers[0]
+        options.add_argument("--automation")
+        self.driver = webdriver.Remote(command_executor=self.service.service_url, options=options)
+        # The window is the page's viewport plus the browser's toolbar.
+        self.driver.set_window_rect(0, 0, width, height)
+        inner = self.js("return [innerWidth, innerHeight]")
+        self.driver.set_window_rect(0, 0, 2 * width - inner[0], 2 * height - inner[1])
+
+    def get(self, url):
+        self.driver.get(url)
+        # WebKitWebDriver passes on neither the console nor the network, and
+        # runs no script before the page's own: the page's errors, warnings
+        # and policy refusals are gathered in the page itself from the end of
+        # loading on. (A refusal while loading, the same markup in every
+        # engine, shows in chromium's and firefox's console.)
+        self.js("""
+            const seen = window.__pageTestConsole = [];
+            const note = (level, text) => seen.push(`${level}: ${text}`);
+            for (const level of ['error', 'warn']) {
+                const original = console[level];
+                console[level] = (...args) => { note(level, args.join(' ')); original(...args); };
+            }
+            addEventListener('error', e => note('error', e.message));
+            addEventListener('unhandledrejection', e => note('error', String(e.reason)));
+            document.addEventListener('securitypolicyviolation',
+                e => note('error', `refused ${e.blockedURI} (${e.violatedDirective})`));""")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def perform(self, actions):
+        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
+
+    def screenshot(self):
+        # The snapshot is of what the browser last painted: let it paint the
+        # page's latest changes first.
+        self.js("return new Promise(done =>"
+                " requestAnimationFrame(() => requestAnimationFrame(done)))")
+        return _png(self.driver.get_screenshot_as_png())
+
+    def console(self):
+        return self.js("return window.__pageTestConsole || []")
+
+    def requests(self):
+        # The page itself and what it fetched, from its own resource timing
+        # (a request refused by the policy is in the console instead).
+        return self.js("return [location.href, ...performance.getEntriesByType('resource')"
+                       ".map(e => e.name)]")
+
+    def quit(self):
+        # Each in turn, whatever became of the one before (None: never started).
+        for stop in (lambda: self.driver.quit(), lambda: self.service.stop(),
+                     lambda: (self.xvfb.kill(), self.xvfb.wait())):
+            try:
+                stop()
+            except Exception:
+                pass
+
+
+# Every engine the tests run in, by the name the command line and ctest use.
+ENGINES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
+# The engine under test: the command line's first word.
+ENGINE = sys.argv[1] if __name__ == "__main__" and len(sys.argv) > 1 else "chromium"
+
+
+def engines(*names, why):
+    """For a test that needs a facility only these engines have: skipped in
+    the others, saying why."""
+    return unittest.skipUnless(ENGINE in names, f"only in {', '.join(names)}: {why}")
+
+
+class Page:
+    """One browser of the engine under test on the page: opened from the
+    disk (file://), or served over http from a subfolder of the site, as a
+    school's intranet might put it."""
+
+    def __init__(self, ratio=1, width=1000, height=700, mobile=False, from_disk=False):
+        handler = functools.partial(_QuietHandler, directory=PAGE.parent.parent)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.origin = f"http://127.0.0.1:{self.server.server_port}"
+        self.url = PAGE.as_uri() if from_disk else \
+            f"{self.origin}/{PAGE.parent.name}/{PAGE.name}"
+        try:
+            self.engine = ENGINES[ENGINE](ratio, width, height, mobile)
+        except BaseException:
+            self.cut_network()
+            raise
+        self.ratio = ratio
+
+    def set_metrics(self, ratio, width, height, mobile=False):
+        self.ratio = ratio
+        self.engine.set_metrics(ratio, width, height, mobile)
+
+    def open(self):
+        started = time.monotonic()
+        self.engine.get(self.url)
+        # None until the page has made its controls, "" until the first
+        # problem is on them.
+        self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
+        seconds = time.monotonic() - started
+        ratio = self.js("return devicePixelRatio")
+        assert abs(ratio - self.ratio) < 1e-6, f"the device pixel ratio is {ratio}, not {self.ratio}"
+        return seconds
+
+    def cut_network(self):
+        """The page's server stops: from now on nothing can be fetched."""
+        self.server.shutdown()
+        self.server.server_close()
+
+    def close(self):
+        try:
+            self.engine.quit()
+        finally:
+            self.cut_network()
+
+    def cdp(self, command, **params):
+        return self.engine.cdp(command, **params)
+
+    def js(self, script, *args):
+        return self.engine.js(script, *args)
 
     def wait_for(self, condition, what, timeout=10):
         end = time.monotonic() + timeout
@@ -99,20 +447,39 @@ class Page:
                 raise AssertionError(f"timed out waiting for {what}")
             time.sleep(0.02)
 
-    def element(self, name):
-        return self.driver.find_element(By.ID, name)
-
     def value(self, name):
         return self.js("const e = document.getElementById(arguments[0]); return e ? e.value : null",
                        name)
 
+    def displayed(self, name):
+        return self.js("const e = document.getElementById(arguments[0]);"
+                       "return !!e && e.getClientRects().length > 0 &&"
+                       " getComputedStyle(e).visibility === 'visible'", name)
+
+    def text(self, name):
+        return self.js("return document.getElementById(arguments[0]).innerText", name)
+
     def click(self, name):
-        """A real mouse click at the control's place."""
-        ActionChains(self.driver).move_to_element(self.element(name)).click().perform()
+        """A real mouse click at the middle of the control."""
+        x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2]", name)
+        self.engine.perform([{"type": "pointer", "id": "mouse",
+                              "parameters": {"pointerType": "mouse"},
+                              "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
+                                          {"type": "pointerDown", "button": 0},
+                                          {"type": "pointerUp", "button": 0}]}])
+
+    def keys(self, *keys, shift=False):
+        """Presses each key in turn (a string: each of its characters), with
+        Shift held down throughout if asked."""
+        actions = [{"type": "keyDown", "value": k} for k in [Keys.SHIFT] if shift]
+        for key in "".join(keys):
+            actions += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        actions += [{"type": "keyUp", "value": k} for k in [Keys.SHIFT] if shift]
+        self.engine.perform([{"type": "key", "id": "keyboard", "actions": actions}])
 
     def screenshot(self):
-        data = self.cdp("Page.captureScreenshot", format="png")["data"]
-        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        return self.engine.screenshot()
 
     def form_origin(self):
         """The form's top left corner in device pixels; it must be whole."""
@@ -162,9 +529,7 @@ class Page:
 
     def requests(self):
         """Every address the browser has asked for since the last call."""
-        return {json.loads(entry["message"])["message"]["params"]["request"]["url"]
-                for entry in self.driver.get_log("performance")
-                if '"Network.requestWillBeSent"' in entry["message"]}
+        return set(self.engine.requests())
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -184,12 +549,13 @@ class PageTest(unittest.TestCase):
 
     def assert_graded(self, question, right, density, score):
         page = self.page
+        # (An engine may deliver the click of a key a moment after the key.)
+        page.wait_for(lambda: page.value(f"Text2_{question}") != "", "the grade")
         self.assertEqual(page.value(f"Text2_{question}"), "○" if right else "×")
         self.assertEqual(page.value("Text6"), str(score))
-        label8 = page.element("Label8")
-        self.assertEqual(label8.is_displayed(), not right)
+        self.assertEqual(page.displayed("Label8"), not right)
         if not right:
-            self.assertEqual(label8.text.strip(), f"正解は {density}".strip())
+            self.assertEqual(page.text("Label8").strip(), f"正解は {density}".strip())
 
 
 class FirstProblem(unittest.TestCase):
@@ -229,6 +595,10 @@ class FirstProblem(unittest.TestCase):
                 finally:
                     page.close()
 
+    # These three change the page's surroundings under it through the
+    # DevTools protocol: a script that runs before the page's own, and the
+    # emulated ratio of a page already open.
+    @engines("chromium", why="the DevTools protocol's emulation")
     def test_watches_the_ratio_at_any_value(self):
         """The media query the page listens to for a change of ratio (zoom,
         another screen) matches the ratio it was made at, at ratios with no
@@ -251,6 +621,7 @@ class FirstProblem(unittest.TestCase):
                 finally:
                     page.close()
 
+    @engines("chromium", why="the DevTools protocol's emulation")
     def test_opened_in_background(self):
         """Opened in a background tab (the page is told it is hidden): no
         problem until it is shown, then exactly one."""
@@ -259,7 +630,7 @@ class FirstProblem(unittest.TestCase):
             page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
                 "window.shown = false; Object.defineProperty(document, 'visibilityState',"
                 " {get: () => window.shown ? 'visible' : 'hidden'});"))
-            page.driver.get(page.url)
+            page.engine.get(page.url)
             page.wait_for(lambda: page.value("Text6") == "0", "the form")
             time.sleep(0.3)
             self.assertEqual(page.value("Text3"), "")
@@ -273,6 +644,7 @@ class FirstProblem(unittest.TestCase):
         finally:
             page.close()
 
+    @engines("chromium", why="the DevTools protocol's emulation")
     def test_ratio_changes(self):
         page = Page(1, 1000, 760)
         try:
@@ -325,7 +697,7 @@ class MouseRun(PageTest):
             if question < 10:
                 self.assertEqual(page.value("Text7"), "")
         page.wait_for(page.ended, "the end of the run")
-        self.assertEqual(page.element("Ended").text.splitlines()[0], "終了しました")
+        self.assertEqual(page.text("Ended").splitlines()[0], "終了しました")
         page.click("Restart")
         page.wait_for(lambda: page.value("Text6") == "0" and page.value("Text3") not in (None, ""),
                       "a new run")
@@ -346,13 +718,13 @@ class KeyboardRun(PageTest):
         page = self.page
         order = [page.active_id()]
         for _ in FOCUS_ORDER[1:]:
-            ActionChains(page.driver).send_keys(Keys.TAB).perform()
+            page.keys(Keys.TAB)
             order.append(page.active_id())
         self.assertEqual(order, FOCUS_ORDER)
 
     def test_whole_run_and_quit(self):
         page = self.page
-        keys = lambda *k: ActionChains(page.driver).send_keys(*k).perform()  # noqa: E731
+        keys = page.keys
         score = 0
         keys(Keys.TAB, Keys.TAB)
         for question in range(1, 11):
@@ -364,8 +736,7 @@ class KeyboardRun(PageTest):
             keys(Keys.TAB, Keys.ENTER if question % 2 else Keys.SPACE)
             score += 10 if right else 0
             self.assert_graded(question, right, density, score)
-            ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB, Keys.TAB) \
-                .key_up(Keys.SHIFT).perform()
+            keys(Keys.TAB, Keys.TAB, shift=True)
             self.assertEqual(page.active_id(), "Command5")
             keys(Keys.SPACE)
             if question < 10:
@@ -379,6 +750,7 @@ class KeyboardRun(PageTest):
         page.wait_for(page.ended, "Quit by keyboard")
 
 
+@engines("chromium", why="the DevTools protocol commits text as an input method does")
 class InputMethod(PageTest):
     """A full-width answer committed by an input method is read as the
     desktop reads it."""
@@ -387,7 +759,7 @@ class InputMethod(PageTest):
         page = self.page
         *_, density = page.read_problem()
         full_width = "".join(chr(0xFF10 + int(d)) for d in str(density))
-        page.element("Text7").click()
+        page.click("Text7")
         page.cdp("Input.imeSetComposition", text=full_width,
                  selectionStart=len(full_width), selectionEnd=len(full_width))
         page.cdp("Input.insertText", text=full_width)
@@ -396,6 +768,7 @@ class InputMethod(PageTest):
         self.assert_graded(1, True, density, 10)
 
 
+@engines("chromium", why="the DevTools protocol reads the accessibility tree")
 class Accessibility(PageTest):
     """Chromium's accessibility tree: every button and box with its role
     and Japanese name, as on the desktop."""
@@ -427,9 +800,7 @@ class Isolation(PageTest):
 
     def test_own_origin_only(self):
         page = self.page
-        page.cdp("Network.enable")
-        page.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
-                 downloadThroughput=-1, uploadThroughput=-1)
+        page.cut_network()
         *_, density = page.read_problem()
         for digit in str(density):
             page.click(f"Command2_{digit}")
@@ -439,10 +810,11 @@ class Isolation(PageTest):
         page.read_problem()
 
         self.assertEqual(page.requests(), {page.url})
-        self.assertEqual([e for e in page.driver.get_log("browser")], [])
-        self.assertEqual(page.js("return [document.cookie, localStorage.length, "
-                                 "sessionStorage.length, indexedDB.databases ? 0 : 0]"),
-                         ["", 0, 0, 0])
+        self.assertEqual(page.engine.console(), [])
+        self.assertEqual(page.js("""return (async () => [
+                document.cookie, localStorage.length, sessionStorage.length,
+                indexedDB.databases ? (await indexedDB.databases()).map(d => d.name) : []])()"""),
+            ["", 0, 0, []])
 
 
 class FromDisk(MouseRun):
@@ -453,6 +825,7 @@ class FromDisk(MouseRun):
 
     from_disk = True
 
+    @engines("chromium", why="the DevTools protocol runs a script before the page's")
     def test_without_native_base64(self):
         """A browser without Uint8Array.fromBase64 (most in schools today)
         decodes the module byte by byte."""
@@ -465,11 +838,13 @@ class FromDisk(MouseRun):
     def tearDown(self):
         try:
             self.assertEqual(self.page.requests(), {self.page.url})
-            self.assertEqual(self.page.driver.get_log("browser"), [])
+            self.assertEqual(self.page.engine.console(), [])
         finally:
             super().tearDown()
 
 
+# A script before the page's own takes WebAssembly away.
+@engines("chromium", why="the DevTools protocol runs a script before the page's")
 class OldBrowser(unittest.TestCase):
     """Where the program cannot run (here: a browser without WebAssembly),
     the page says so after a few seconds. (Where it runs, the line is gone:
@@ -479,16 +854,17 @@ class OldBrowser(unittest.TestCase):
         page = Page(1, 1000, 760)
         try:
             page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly")
-            page.driver.get(page.url)
-            notice = page.element("Unsupported")
-            self.assertFalse(notice.is_displayed())
-            page.wait_for(notice.is_displayed, "the line for old browsers")
-            self.assertTrue(notice.text.startswith("しばらく待っても問題が出ないときは"))
+            page.engine.get(page.url)
+            self.assertFalse(page.displayed("Unsupported"))
+            page.wait_for(lambda: page.displayed("Unsupported"), "the line for old browsers")
+            self.assertTrue(page.text("Unsupported").startswith(
+                "しばらく待っても問題が出ないときは"))
             self.assertIsNone(page.value("Form1"))
         finally:
             page.close()
 
 
+@engines("chromium", why="the DevTools protocol emulates a phone's screen and touch")
 class Phone(PageTest):
     """On a phone the whole form is scaled down to fit, its inner geometry
     unchanged, and a tap presses a key at once."""
@@ -513,4 +889,6 @@ class Phone(PageTest):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    if len(sys.argv) < 2 or sys.argv[1] not in ENGINES:
+        sys.exit(f"usage: page_test.py {{{'|'.join(ENGINES)}}} [TestClass ...]")
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
