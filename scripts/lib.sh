@@ -81,7 +81,7 @@ ensure_packages() {
     for p in "$@"; do
         [ -n "${seen[$p]:-}" ] && continue
         seen[$p]=1
-        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' ||
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qFx 'install ok installed' ||
             missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -143,7 +143,7 @@ configure_build() {
     shift 3
     local stamp=$dir/configure.done fresh=()
     if [ -f "$stamp" ] && [ -f "$dir/CMakeCache.txt" ] && [ -f "$dir/Makefile" ]; then
-        if [ -z "$want" ] || grep -qx "$want" "$dir/CMakeCache.txt"; then
+        if [ -z "$want" ] || grep -qFx "$want" "$dir/CMakeCache.txt"; then
             return 0
         fi
     elif [ ! -f "$dir/Makefile" ]; then
