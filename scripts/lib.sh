@@ -41,7 +41,8 @@ TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python
 # test's own (xvfb is above).
 TEST_PACKAGES+=(firefox-esr python3-websocket webkit2gtk-driver)
 
-# emscripten's JavaScript tools look for Debian's node modules (acorn) here.
+# emscripten's JavaScript tools look for Debian's node modules (acorn) here
+# (the web presets set the same for a build started from an IDE).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The full output of apt and of each configure and build goes to a log; the
@@ -131,16 +132,21 @@ apt_progress() {
     done
 }
 
-# Configures the build directory $1 from the sources in $2 with the cmake
-# arguments that follow, unless its last configure finished and its cache
-# holds the line $3 (empty: any cache will do). A stamp written only after a
-# configure succeeded tells a finished configure from one that failed or was
-# interrupted, which is done again: from an empty cache (--fresh) when it
-# never got as far as writing the Makefile, else over the old one, which
-# keeps what is built (an empty cache would build everything anew).
+# The builds are CMakePresets.json's configure presets (tests/fuzz has its
+# own for the fuzz build): the scripts name a preset and a build directory,
+# and never repeat the presets' options.
+
+# Configures the build directory $1 from the sources in $2 with the preset
+# $3 and the cmake arguments that follow, unless its last configure finished
+# and its cache holds the line $4 (empty: any cache will do). A stamp written
+# only after a configure succeeded tells a finished configure from one that
+# failed or was interrupted, which is done again: from an empty cache
+# (--fresh) when it never got as far as writing the Makefile, else over the
+# old one, which keeps what is built (an empty cache would build everything
+# anew).
 configure_build() {
-    local dir=$1 src=$2 want=$3
-    shift 3
+    local dir=$1 src=$2 preset=$3 want=$4
+    shift 4
     local stamp=$dir/configure.done fresh=()
     if [ -f "$stamp" ] && [ -f "$dir/CMakeCache.txt" ] && [ -f "$dir/Makefile" ]; then
         if [ -z "$want" ] || grep -qFx "$want" "$dir/CMakeCache.txt"; then
@@ -152,7 +158,7 @@ configure_build() {
     rm -f "$stamp"
     run_logged "$dir/configure.log" \
         "Configuring $dir/ failed. Mend the cause above and run this again: it configures again by itself." \
-        cmake "${fresh[@]}" -S "$src" -B "$dir" "$@" || return 1
+        cmake "${fresh[@]}" -S "$src" --preset "$preset" -B "$dir" "$@" || return 1
     touch "$stamp"
 }
 
@@ -194,64 +200,61 @@ report_targets() {
     done
 }
 
-# The program alone, into build/ (or $BUILD_DIR): a new build directory is
-# configured without the tests, which need packages the program does not;
-# one that scripts/test configured with them is used as it is, building only
-# the program. Extra arguments go to cmake.
+# The program alone (preset program), into build/ or $BUILD_DIR: a new build
+# directory is configured without the tests, which need packages the
+# program does not; one that scripts/test configured with them is used as it
+# is, building only the program. Extra arguments go to cmake.
 build_program() {
     local dir=${BUILD_DIR:-build}
     echo "Building the program ($dir/)..."
-    configure_build "$dir" . "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "$@" &&
+    configure_build "$dir" . program "" "$@" &&
         compile "$dir" density-drill
 }
 
-# The program with its tests and benchmarks, into build/ (or $BUILD_DIR).
+# The program with its tests and benchmarks (preset tests), into build/ or
+# $BUILD_DIR.
 build_tests() {
     local dir=${BUILD_DIR:-build}
     echo "Building the program and its tests ($dir/)..."
-    configure_build "$dir" . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=ON "$@" &&
+    configure_build "$dir" . tests "BUILD_TESTING:BOOL=ON" "$@" &&
         compile "$dir"
 }
 
-# The same with AddressSanitizer and UndefinedBehaviorSanitizer, into
-# build-asan/.
+# The same with AddressSanitizer and UndefinedBehaviorSanitizer (preset
+# asan), into build-asan/.
 build_sanitized() {
     echo "Building the program and its tests with sanitizers (build-asan/)..."
-    configure_build build-asan . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=ON -DDRILL_SANITIZE=ON &&
+    configure_build build-asan . asan "BUILD_TESTING:BOOL=ON" &&
         compile build-asan
 }
 
-# The fuzz targets (clang with libFuzzer, the logic only), into build-fuzz/.
+# The fuzz targets (clang with libFuzzer, the logic only; tests/fuzz's
+# preset fuzz), into build-fuzz/.
 build_fuzzers() {
     echo "Building the fuzz targets with clang (build-fuzz/)..."
-    configure_build build-fuzz tests/fuzz "" -DCMAKE_CXX_COMPILER=clang++ &&
+    configure_build build-fuzz tests/fuzz fuzz "" &&
         compile build-fuzz
 }
 
-# emscripten's own CMake toolchain, as emcmake passes it.
-WEB_CMAKE_ARGS=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-    -DCMAKE_BUILD_TYPE=Release)
-
-# The web page, compiled to WebAssembly by emscripten into build-web/. As for
-# the program: a new build directory is configured without the tests; one
-# that scripts/test configured with them is used as it is, building only the
-# page. Release: no debug information in the files a pupil's browser loads.
+# The web page, compiled to WebAssembly by emscripten (preset web) into
+# build-web/. As for the program: a new build directory is configured
+# without the tests; one that scripts/test configured with them is used as
+# it is, building only the page. Release: no debug information in the files
+# a pupil's browser loads.
 build_page() {
     echo "Building the web page (build-web/)..."
-    configure_build build-web . "" "${WEB_CMAKE_ARGS[@]}" -DBUILD_TESTING=OFF &&
+    configure_build build-web . web "" &&
         compile build-web density-drill-web
 }
 
-# The page with the logic's tests for Node.js and the page's browser tests,
-# into build-web/.
+# The page with the logic's tests for Node.js and the page's browser tests
+# (preset web-tests), into build-web/.
 build_web_tests() {
     echo "Building the web page and its tests with emscripten (build-web/)..."
-    configure_build build-web . "BUILD_TESTING:BOOL=ON" "${WEB_CMAKE_ARGS[@]}" \
-        -DBUILD_TESTING=ON &&
+    configure_build build-web . web-tests "BUILD_TESTING:BOOL=ON" &&
         compile build-web
 }
+
 # Copies the built page, the one self-contained file density-drill.html, to
 # the path $1.
 copy_page() {
