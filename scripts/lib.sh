@@ -138,20 +138,21 @@ apt_progress() {
 
 # Configures the build directory $1 from the sources in $2 with the preset
 # $3 and the cmake arguments that follow, unless its last configure finished
-# and its cache holds the line $4 (empty: any cache will do). A stamp written
-# only after a configure succeeded tells a finished configure from one that
-# failed or was interrupted, which is done again: from an empty cache
-# (--fresh) when it never got as far as writing the Makefile, else over the
-# old one, which keeps what is built (an empty cache would build everything
-# anew).
+# with a cache that turns warnings into errors (every preset does) and holds
+# the line $4 (empty: nothing more). A stamp written only after a configure
+# succeeded tells a finished configure from one that failed or was
+# interrupted, which is done again: from an empty cache (--fresh) when it
+# never got as far as writing the Makefile, else over the old one, which
+# keeps what is built (an empty cache would build everything anew).
 configure_build() {
     local dir=$1 src=$2 preset=$3 want=$4
     shift 4
-    local stamp=$dir/configure.done fresh=()
+    local stamp=$dir/configure.done fresh=() line complete=1
     if [ -f "$stamp" ] && [ -f "$dir/CMakeCache.txt" ] && [ -f "$dir/Makefile" ]; then
-        if [ -z "$want" ] || grep -qFx "$want" "$dir/CMakeCache.txt"; then
-            return 0
-        fi
+        for line in CMAKE_COMPILE_WARNING_AS_ERROR:BOOL=ON ${want:+"$want"}; do
+            grep -qFx "$line" "$dir/CMakeCache.txt" || complete=
+        done
+        [ -n "$complete" ] && return 0
     elif [ ! -f "$dir/Makefile" ]; then
         fresh=(--fresh)
     fi
@@ -164,7 +165,8 @@ configure_build() {
 
 # Builds the directory $1 (only the target $2 when given), the full output in
 # $1/build.log. Prints a line for each target it had to build, so a long
-# build is never silent, and any compiler warning, which counts as a fault.
+# build is never silent. A compiler warning is an error in every preset, so
+# it fails the build like any other.
 compile() {
     local dir=$1 target=() status=0
     [ -n "${2:-}" ] && target=(--target "$2")
@@ -177,11 +179,6 @@ compile() {
             "The build failed; the whole output is in $dir/build.log. Mend the error and run this again."
         return 1
     fi
-    if grep -q 'warning:' "$dir/build.log"; then
-        echo "The build gave warnings ($dir/build.log):" >&2
-        grep -A 3 'warning:' "$dir/build.log" >&2
-    fi
-    return 0
 }
 
 # Reads a build's output and prints, as it comes, the name of each target
