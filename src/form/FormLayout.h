@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <cstdlib>
 #include <string_view>
 
 #include "form/FormServices.h"
@@ -270,11 +270,130 @@ inline constexpr auto FocusOrder = std::to_array<std::string_view>({
     "Command2_0",  "Text3",      "Text4",      "Text6",
 });
 
-// The name of the control that the logic addresses as `control`: "Text7",
-// "Label8", or for the scoreboard arrays "Text1_3".
-std::string NameOf(Control control);
+// The row named `name`, or Controls.size() where there is none.
+constexpr std::size_t RowNamed(std::string_view name) {
+    std::size_t row = 0;
+    while (row < Controls.size() && Controls[row].name != name) {
+        ++row;
+    }
+    return row;
+}
 
-// The row of the table with that name, or nothing.
+// The row of a name from outside the program (a clicked element's id), or
+// nothing.
 const ControlEntry* Find(std::string_view name);
+
+// The name of the control that the logic addresses as `name`: "Text7",
+// "Label8"; for the scoreboard's arrays the name before the index, "Text1"
+// of "Text1_3".
+constexpr std::string_view BaseName(ControlName name) {
+    switch (name) {
+    case ControlName::Text1:
+        return "Text1";
+    case ControlName::Text2:
+        return "Text2";
+    case ControlName::Text3:
+        return "Text3";
+    case ControlName::Text4:
+        return "Text4";
+    case ControlName::Text6:
+        return "Text6";
+    case ControlName::Text7:
+        return "Text7";
+    case ControlName::Label7:
+        return "Label7";
+    case ControlName::Label8:
+        return "Label8";
+    }
+    return {};
+}
+
+// Whether the row's name is the control's: the base name alone for index
+// 0, else the base name, "_" and the index in decimal ("Text1_3").
+constexpr bool Names(std::string_view rowName, Control control) {
+    const std::string_view base = BaseName(control.name);
+    if (control.index == 0) {
+        return rowName == base;
+    }
+    if (!rowName.starts_with(base) || rowName.substr(base.size(), 1) != "_") {
+        return false;
+    }
+    const std::string_view digits = rowName.substr(base.size() + 1);
+    if (digits.empty() || digits.front() == '0') {
+        return false;
+    }
+    int index = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        index = index * 10 + (digit - '0');
+    }
+    return index == control.index;
+}
+
+// The row of the control that the logic addresses as `control`. Every
+// control the logic addresses has exactly one (checked below); any other,
+// an index past the end of its array, is a fault in the program, which
+// ends it rather than let the call go nowhere. In a constant expression it
+// does not compile.
+constexpr std::size_t RowOf(Control control) {
+    for (std::size_t row = 0; row < Controls.size(); ++row) {
+        if (Names(Controls[row].name, control)) {
+            return row;
+        }
+    }
+    std::abort();
+}
+
+namespace detail {
+
+constexpr int RowsNaming(Control control) {
+    int rows = 0;
+    for (const ControlEntry& entry : Controls) {
+        rows += Names(entry.name, control) ? 1 : 0;
+    }
+    return rows;
+}
+
+// Every control the logic addresses, Text1(1..10) and Text2(1..10) among
+// them, has exactly one row.
+constexpr bool EachControlHasOneRow() {
+    for (const ControlName name :
+         {ControlName::Text1, ControlName::Text2, ControlName::Text3, ControlName::Text4,
+          ControlName::Text6, ControlName::Text7, ControlName::Label7, ControlName::Label8}) {
+        const bool array = name == ControlName::Text1 || name == ControlName::Text2;
+        for (int index = array ? 1 : 0; index <= (array ? ControlArrayLength : 0); ++index) {
+            if (RowsNaming({name, index}) != 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+constexpr int RowsNamed(std::string_view name) {
+    int rows = 0;
+    for (const ControlEntry& entry : Controls) {
+        rows += entry.name == name ? 1 : 0;
+    }
+    return rows;
+}
+
+constexpr bool EachFocusStopHasOneRow() {
+    for (const std::string_view name : FocusOrder) {
+        if (RowsNamed(name) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+static_assert(detail::EachControlHasOneRow(),
+              "every control the logic addresses needs exactly one row in Controls");
+static_assert(detail::EachFocusStopHasOneRow(),
+              "every focus stop needs exactly one row in Controls");
 
 } // namespace FormLayout

@@ -9,8 +9,9 @@
 
 // The controls the logic reads or writes, and the score label, whose caption
 // both front-ends must set alike. Control arrays (Text1, Text2) are
-// addressed by name and index 1..10; the others take index 0.
+// addressed by name and index 1..ControlArrayLength; the others take index 0.
 enum class ControlName { Text1, Text2, Text3, Text4, Text6, Text7, Label7, Label8 };
+inline constexpr int ControlArrayLength = 10;
 
 struct Control {
     ControlName name;
