@@ -44,8 +44,10 @@ class FormServices {
     virtual void SetVisible(Control label, bool shown) = 0;
     virtual void SetPosition(Control box, int left, int top) = 0;
 
-    // Closes the window and ends the process with status 0. The caller
-    // returns straight after it; no other handler runs afterwards.
+    // Ends the run: the form is gone (closed, or taken off the page) and no
+    // handler runs afterwards; the caller returns straight after it. The
+    // desktop program then exits with status 0; the web page, which cannot
+    // close its tab, shows its ended screen instead.
     virtual void EndProgram() = 0;
 
     // Pseudo-random numbers, uniform in [0, 1), fixed by the seed.
