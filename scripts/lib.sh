@@ -1,5 +1,6 @@
-# Shared by the project's scripts: installing what is missing, building,
-# and a private virtual display. Sourced, not run.
+# Shared by the project's scripts: installing what is missing and building.
+# Sourced, not run. (scripts/x11.sh holds what shows the window on a
+# private virtual display.)
 
 # Debian packages the program needs to build and run, and to show its window
 # on a virtual display when there is no display (xvfb, xauth, xdotool,
@@ -40,7 +41,8 @@ TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python
 # test's own (xvfb is above).
 TEST_PACKAGES+=(firefox-esr python3-websocket webkit2gtk-driver)
 
-# emscripten's JavaScript tools look for Debian's node modules (acorn) here.
+# emscripten's JavaScript tools look for Debian's node modules (acorn) here
+# (the web presets set the same for a build started from an IDE).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The full output of apt and of each configure and build goes to a log; the
@@ -80,7 +82,7 @@ ensure_packages() {
     for p in "$@"; do
         [ -n "${seen[$p]:-}" ] && continue
         seen[$p]=1
-        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' ||
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qFx 'install ok installed' ||
             missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -130,34 +132,41 @@ apt_progress() {
     done
 }
 
-# Configures the build directory $1 from the sources in $2 with the cmake
-# arguments that follow, unless its last configure finished and its cache
-# holds the line $3 (empty: any cache will do). A stamp written only after a
-# configure succeeded tells a finished configure from one that failed or was
+# The builds are CMakePresets.json's configure presets (tests/fuzz has its
+# own for the fuzz build): the scripts name a preset and a build directory,
+# and never repeat the presets' options.
+
+# Configures the build directory $1 from the sources in $2 with the preset
+# $3 and the cmake arguments that follow, unless its last configure finished
+# with a cache that turns warnings into errors (every preset does) and holds
+# the line $4 (empty: nothing more). A stamp written only after a configure
+# succeeded tells a finished configure from one that failed or was
 # interrupted, which is done again: from an empty cache (--fresh) when it
 # never got as far as writing the Makefile, else over the old one, which
 # keeps what is built (an empty cache would build everything anew).
 configure_build() {
-    local dir=$1 src=$2 want=$3
-    shift 3
-    local stamp=$dir/configure.done fresh=()
+    local dir=$1 src=$2 preset=$3 want=$4
+    shift 4
+    local stamp=$dir/configure.done fresh=() line complete=1
     if [ -f "$stamp" ] && [ -f "$dir/CMakeCache.txt" ] && [ -f "$dir/Makefile" ]; then
-        if [ -z "$want" ] || grep -qx "$want" "$dir/CMakeCache.txt"; then
-            return 0
-        fi
+        for line in CMAKE_COMPILE_WARNING_AS_ERROR:BOOL=ON ${want:+"$want"}; do
+            grep -qFx "$line" "$dir/CMakeCache.txt" || complete=
+        done
+        [ -n "$complete" ] && return 0
     elif [ ! -f "$dir/Makefile" ]; then
         fresh=(--fresh)
     fi
     rm -f "$stamp"
     run_logged "$dir/configure.log" \
         "Configuring $dir/ failed. Mend the cause above and run this again: it configures again by itself." \
-        cmake "${fresh[@]}" -S "$src" -B "$dir" "$@" || return 1
+        cmake "${fresh[@]}" -S "$src" --preset "$preset" -B "$dir" "$@" || return 1
     touch "$stamp"
 }
 
 # Builds the directory $1 (only the target $2 when given), the full output in
 # $1/build.log. Prints a line for each target it had to build, so a long
-# build is never silent, and any compiler warning, which counts as a fault.
+# build is never silent. A compiler warning is an error in every preset, so
+# it fails the build like any other.
 compile() {
     local dir=$1 target=() status=0
     [ -n "${2:-}" ] && target=(--target "$2")
@@ -170,11 +179,6 @@ compile() {
             "The build failed; the whole output is in $dir/build.log. Mend the error and run this again."
         return 1
     fi
-    if grep -q 'warning:' "$dir/build.log"; then
-        echo "The build gave warnings ($dir/build.log):" >&2
-        grep -A 3 'warning:' "$dir/build.log" >&2
-    fi
-    return 0
 }
 
 # Reads a build's output and prints, as it comes, the name of each target
@@ -193,64 +197,61 @@ report_targets() {
     done
 }
 
-# The program alone, into build/ (or $BUILD_DIR): a new build directory is
-# configured without the tests, which need packages the program does not;
-# one that scripts/test configured with them is used as it is, building only
-# the program. Extra arguments go to cmake.
+# The program alone (preset program), into build/ or $BUILD_DIR: a new build
+# directory is configured without the tests, which need packages the
+# program does not; one that scripts/test configured with them is used as it
+# is, building only the program. Extra arguments go to cmake.
 build_program() {
     local dir=${BUILD_DIR:-build}
     echo "Building the program ($dir/)..."
-    configure_build "$dir" . "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "$@" &&
+    configure_build "$dir" . program "" "$@" &&
         compile "$dir" density-drill
 }
 
-# The program with its tests and benchmarks, into build/ (or $BUILD_DIR).
+# The program with its tests and benchmarks (preset tests), into build/ or
+# $BUILD_DIR.
 build_tests() {
     local dir=${BUILD_DIR:-build}
     echo "Building the program and its tests ($dir/)..."
-    configure_build "$dir" . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=ON "$@" &&
+    configure_build "$dir" . tests "BUILD_TESTING:BOOL=ON" "$@" &&
         compile "$dir"
 }
 
-# The same with AddressSanitizer and UndefinedBehaviorSanitizer, into
-# build-asan/.
+# The same with AddressSanitizer and UndefinedBehaviorSanitizer (preset
+# asan), into build-asan/.
 build_sanitized() {
     echo "Building the program and its tests with sanitizers (build-asan/)..."
-    configure_build build-asan . "BUILD_TESTING:BOOL=ON" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=ON -DDRILL_SANITIZE=ON &&
+    configure_build build-asan . asan "BUILD_TESTING:BOOL=ON" &&
         compile build-asan
 }
 
-# The fuzz targets (clang with libFuzzer, the logic only), into build-fuzz/.
+# The fuzz targets (clang with libFuzzer, the logic only; tests/fuzz's
+# preset fuzz), into build-fuzz/.
 build_fuzzers() {
     echo "Building the fuzz targets with clang (build-fuzz/)..."
-    configure_build build-fuzz tests/fuzz "" -DCMAKE_CXX_COMPILER=clang++ &&
+    configure_build build-fuzz tests/fuzz fuzz "" &&
         compile build-fuzz
 }
 
-# emscripten's own CMake toolchain, as emcmake passes it.
-WEB_CMAKE_ARGS=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-    -DCMAKE_BUILD_TYPE=Release)
-
-# The web page, compiled to WebAssembly by emscripten into build-web/. As for
-# the program: a new build directory is configured without the tests; one
-# that scripts/test configured with them is used as it is, building only the
-# page. Release: no debug information in the files a pupil's browser loads.
+# The web page, compiled to WebAssembly by emscripten (preset web) into
+# build-web/. As for the program: a new build directory is configured
+# without the tests; one that scripts/test configured with them is used as
+# it is, building only the page. Release: no debug information in the files
+# a pupil's browser loads.
 build_page() {
     echo "Building the web page (build-web/)..."
-    configure_build build-web . "" "${WEB_CMAKE_ARGS[@]}" -DBUILD_TESTING=OFF &&
+    configure_build build-web . web "" &&
         compile build-web density-drill-web
 }
 
-# The page with the logic's tests for Node.js and the page's browser tests,
-# into build-web/.
+# The page with the logic's tests for Node.js and the page's browser tests
+# (preset web-tests), into build-web/.
 build_web_tests() {
     echo "Building the web page and its tests with emscripten (build-web/)..."
-    configure_build build-web . "BUILD_TESTING:BOOL=ON" "${WEB_CMAKE_ARGS[@]}" \
-        -DBUILD_TESTING=ON &&
+    configure_build build-web . web-tests "BUILD_TESTING:BOOL=ON" &&
         compile build-web
 }
+
 # Copies the built page, the one self-contained file density-drill.html, to
 # the path $1.
 copy_page() {
@@ -267,108 +268,3 @@ ensure_runtime_dir() {
     fi
 }
 
-# Starts Xvfb on a free display, sets DISPLAY and XVFB_PID. The caller stops
-# it with stop_xvfb (an EXIT trap is the usual place). -noreset: by default
-# the server resets whenever its last client leaves, and a client that
-# connects during the reset is refused ("could not connect to display").
-start_xvfb() {
-    local fifo
-    fifo=$(mktemp -u /tmp/xvfb-display-XXXXXX)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fifo" \
-        >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local number
-    read -r -t 20 number <"$fifo" || number=
-    rm -f "$fifo"
-    if [ -z "$number" ]; then
-        echo "Xvfb did not start" >&2
-        return 1
-    fi
-    export DISPLAY=":$number"
-    # Wait until the server really answers before anyone connects to it.
-    local i
-    for i in $(seq 1 100); do
-        xwininfo -root >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "Xvfb on $DISPLAY does not answer" >&2
-    return 1
-}
-
-stop_xvfb() {
-    if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=
-    fi
-}
-
-# Waits until the process $1 shows a window and prints the window's id. The
-# window is found by its process (_NET_WM_PID), not by its title, which the
-# toolkit writes in the locale's encoding to the legacy WM_NAME.
-wait_for_window() {
-    local pid=$1 id i
-    for i in $(seq 1 300); do
-        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-# Opens the program of build/ (or $BUILD_DIR) on a private Xvfb, saves a
-# screenshot of its window with its first problem to the file $1, prints its
-# path, and closes both.
-save_window_screenshot() (
-    local out=$1 app= id
-    cleanup() {
-        if [ -n "$app" ]; then
-            kill "$app" 2>/dev/null || true
-            wait "$app" 2>/dev/null || true
-        fi
-        stop_xvfb
-    }
-    trap cleanup EXIT
-    start_xvfb
-    "${BUILD_DIR:-build}/density-drill" &
-    app=$!
-    if ! id=$(wait_for_window "$app"); then
-        echo "The window did not appear. Run ${BUILD_DIR:-build}/density-drill on a display to see why." >&2
-        exit 1
-    fi
-    mkdir -p "$(dirname "$out")"
-    save_first_picture "$id" "$out"
-    echo "Screenshot of the window: $(realpath "$out")"
-)
-
-# Saves a screenshot of the window once its first picture is painted (the
-# key cube is on screen); waits up to 30 s on a busy machine.
-save_first_picture() {
-    local id=$1 out=$2 i
-    for i in $(seq 1 300); do
-        if import -window "$id" "$out" 2>/dev/null; then
-            [ "$(yellow_pixels "$out" 66x36+15+75)" -gt 150 ] && return 0
-        fi
-        sleep 0.1
-    done
-    echo "The window's first picture never appeared." >&2
-    return 1
-}
-
-# Number of pixels of exactly the given colour (#RRGGBB) in a screenshot,
-# optionally within a region given as WxH+X+Y.
-colour_pixels() {
-    local file=$1 colour=$2 crop=${3:-}
-    local args=("$file")
-    [ -n "$crop" ] && args+=(-crop "$crop" +repage)
-    convert "${args[@]}" -fill black +opaque "$colour" -fill white -opaque "$colour" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
-
-# Number of pure yellow pixels, the colour of every drawn line.
-yellow_pixels() { colour_pixels "$1" '#FFFF00' "${2:-}"; }

@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <cstdlib>
 #include <string_view>
 
 #include "form/FormServices.h"
@@ -69,11 +69,13 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// One row of the table. A row names its fields (designated initializers)
+// and leaves out those that keep these defaults.
 struct ControlEntry {
     std::string_view name; // object name and element id: "Text7", "Command2_11", "Text1_3"
     Kind kind;
     Rect rect;
-    std::string_view text; // caption, or a box's text at start
+    std::string_view text = {}; // caption, or a box's text at start
     Font font;
     Alignment alignment = Alignment::Left;
     // Labels only: text and background. Boxes and buttons have the
@@ -113,119 +115,285 @@ int BlankNarrowing(double excess, int count);
 // In the order the controls are created: a later control lies above an
 // earlier one where they overlap (the score box over its label's blanks,
 // each scoreboard cell over its left neighbour).
-inline constexpr std::array Controls{
+inline constexpr auto Controls = std::to_array<ControlEntry>({
     // clang-format off
-    ControlEntry{"Label1", Kind::Label, {8, 8, 241, 41}, "密度の練習問題", {Face::Proportional, Pt24},
-                Alignment::Left, Yellow, Blue, true, true, /*framed=*/true},
-    ControlEntry{"Command1", Kind::Button, {696, 8, 89, 41}, "終　了", {Face::Proportional, Pt12},
-                Alignment::Centre, White, Black, true, true, false, "終了", Action::Quit},
-    ControlEntry{"Label7", Kind::Label, {488, 24, 161, 25}, "得点　　　　　　点", {Face::Proportional, Pt15_75}},
-    ControlEntry{"Text6", Kind::TextBox, {536, 16, 81, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, true, true, false, "得点"},
-    ControlEntry{"Label2", Kind::Label, {88, 88, 249, 25}, "を1立方cmの直方体とします", {Face::Proportional, Pt14_25}},
-    ControlEntry{"Label3", Kind::Label, {248, 152, 161, 25}, "この物体の重さは", {Face::Proportional, Pt14_25}},
-    ControlEntry{"Text3", Kind::TextBox, {416, 146, 81, 31}, "", {Face::Proportional, Pt15_75},
-                Alignment::Right, White, Black, true, true, false, "この物体の重さ（g重）"},
-    ControlEntry{"Label4", Kind::Label, {512, 152, 81, 25}, "g重です", {Face::Proportional, Pt14_25}},
-    ControlEntry{"Label5", Kind::Label, {472, 232, 65, 25}, "密度は", {Face::Proportional, Pt14_25}},
-    ControlEntry{"Text4", Kind::TextBox, {544, 227, 97, 30}, "", {Face::Proportional, Pt15_75},
-                Alignment::Right, White, Black, true, true, false, "採点した密度の答え（g重/立方cm）"},
-    ControlEntry{"Label6", Kind::Label, {648, 232, 113, 25}, "g重/立方cm", {Face::Proportional, Pt14_25}},
-    ControlEntry{"Label8", Kind::Label, {504, 264, 193, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Left, Yellow, Black, true, /*visible=*/false},
-    ControlEntry{"Text7", Kind::TextBox, {560, 344, 145, 33}, "", {Face::Proportional, Pt14_25},
-                Alignment::Right, White, Black, true, true, false, "答えの入力欄"},
+    {.name = "Label1", .kind = Kind::Label, .rect = {8, 8, 241, 41}, .text = "密度の練習問題",
+     .font = {Face::Proportional, Pt24}, .foreground = Yellow, .background = Blue, .framed = true},
+    {.name = "Command1", .kind = Kind::Button, .rect = {696, 8, 89, 41}, .text = "終　了",
+     .font = {Face::Proportional, Pt12}, .alignment = Alignment::Centre, .accessibleName = "終了",
+     .action = Action::Quit},
+    {.name = "Label7", .kind = Kind::Label, .rect = {488, 24, 161, 25},
+     .text = "得点　　　　　　点", .font = {Face::Proportional, Pt15_75}},
+    {.name = "Text6", .kind = Kind::TextBox, .rect = {536, 16, 81, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre,
+     .accessibleName = "得点"},
+    {.name = "Label2", .kind = Kind::Label, .rect = {88, 88, 249, 25},
+     .text = "を1立方cmの直方体とします", .font = {Face::Proportional, Pt14_25}},
+    {.name = "Label3", .kind = Kind::Label, .rect = {248, 152, 161, 25}, .text = "この物体の重さは",
+     .font = {Face::Proportional, Pt14_25}},
+    {.name = "Text3", .kind = Kind::TextBox, .rect = {416, 146, 81, 31},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Right,
+     .accessibleName = "この物体の重さ（g重）"},
+    {.name = "Label4", .kind = Kind::Label, .rect = {512, 152, 81, 25}, .text = "g重です",
+     .font = {Face::Proportional, Pt14_25}},
+    {.name = "Label5", .kind = Kind::Label, .rect = {472, 232, 65, 25}, .text = "密度は",
+     .font = {Face::Proportional, Pt14_25}},
+    {.name = "Text4", .kind = Kind::TextBox, .rect = {544, 227, 97, 30},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Right,
+     .accessibleName = "採点した密度の答え（g重/立方cm）"},
+    {.name = "Label6", .kind = Kind::Label, .rect = {648, 232, 113, 25}, .text = "g重/立方cm",
+     .font = {Face::Proportional, Pt14_25}},
+    {.name = "Label8", .kind = Kind::Label, .rect = {504, 264, 193, 33},
+     .font = {Face::Proportional, Pt15_75}, .foreground = Yellow, .visible = false},
+    {.name = "Text7", .kind = Kind::TextBox, .rect = {560, 344, 145, 33},
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Right,
+     .accessibleName = "答えの入力欄"},
 
     // Keypad: rows 7-8-9, 4-5-6, 1-2-3, then 0, point, clear.
-    ControlEntry{"Command2_7", Kind::Button, {560, 376, 49, 33}, "７", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "７のキー", Action::Key, 7},
-    ControlEntry{"Command2_8", Kind::Button, {608, 376, 49, 33}, "８", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "８のキー", Action::Key, 8},
-    ControlEntry{"Command2_9", Kind::Button, {656, 376, 49, 33}, "９", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "９のキー", Action::Key, 9},
-    ControlEntry{"Command2_4", Kind::Button, {560, 408, 49, 33}, "４", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "４のキー", Action::Key, 4},
-    ControlEntry{"Command2_5", Kind::Button, {608, 408, 49, 33}, "５", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "５のキー", Action::Key, 5},
-    ControlEntry{"Command2_6", Kind::Button, {656, 408, 49, 33}, "６", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "６のキー", Action::Key, 6},
-    ControlEntry{"Command2_1", Kind::Button, {560, 440, 49, 33}, "１", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "１のキー", Action::Key, 1},
-    ControlEntry{"Command2_2", Kind::Button, {608, 440, 49, 33}, "２", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "２のキー", Action::Key, 2},
-    ControlEntry{"Command2_3", Kind::Button, {656, 440, 49, 33}, "３", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "３のキー", Action::Key, 3},
-    ControlEntry{"Command2_0", Kind::Button, {560, 472, 49, 33}, "０", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "０のキー", Action::Key, 0},
-    ControlEntry{"Command2_11", Kind::Button, {608, 472, 49, 33}, "・", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "小数点のキー", Action::Key, 11},
-    ControlEntry{"Command2_10", Kind::Button, {656, 472, 49, 33}, "クリア", {Face::Proportional, Pt9_75},
-                Alignment::Centre, White, Black, true, true, false, "クリアのキー", Action::Key, 10},
-    ControlEntry{"Command3", Kind::Button, {560, 504, 145, 33}, "入　　力", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "入力", Action::Input},
-    ControlEntry{"Command5", Kind::Button, {712, 504, 57, 33}, "次", {Face::Proportional, Pt14_25},
-                Alignment::Centre, White, Black, true, true, false, "次の問題", Action::Next},
+    {.name = "Command2_7", .kind = Kind::Button, .rect = {560, 376, 49, 33}, .text = "７",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "７のキー", .action = Action::Key, .index = 7},
+    {.name = "Command2_8", .kind = Kind::Button, .rect = {608, 376, 49, 33}, .text = "８",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "８のキー", .action = Action::Key, .index = 8},
+    {.name = "Command2_9", .kind = Kind::Button, .rect = {656, 376, 49, 33}, .text = "９",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "９のキー", .action = Action::Key, .index = 9},
+    {.name = "Command2_4", .kind = Kind::Button, .rect = {560, 408, 49, 33}, .text = "４",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "４のキー", .action = Action::Key, .index = 4},
+    {.name = "Command2_5", .kind = Kind::Button, .rect = {608, 408, 49, 33}, .text = "５",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "５のキー", .action = Action::Key, .index = 5},
+    {.name = "Command2_6", .kind = Kind::Button, .rect = {656, 408, 49, 33}, .text = "６",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "６のキー", .action = Action::Key, .index = 6},
+    {.name = "Command2_1", .kind = Kind::Button, .rect = {560, 440, 49, 33}, .text = "１",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "１のキー", .action = Action::Key, .index = 1},
+    {.name = "Command2_2", .kind = Kind::Button, .rect = {608, 440, 49, 33}, .text = "２",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "２のキー", .action = Action::Key, .index = 2},
+    {.name = "Command2_3", .kind = Kind::Button, .rect = {656, 440, 49, 33}, .text = "３",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "３のキー", .action = Action::Key, .index = 3},
+    {.name = "Command2_0", .kind = Kind::Button, .rect = {560, 472, 49, 33}, .text = "０",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "０のキー", .action = Action::Key, .index = 0},
+    {.name = "Command2_11", .kind = Kind::Button, .rect = {608, 472, 49, 33}, .text = "・",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "小数点のキー", .action = Action::Key, .index = 11},
+    {.name = "Command2_10", .kind = Kind::Button, .rect = {656, 472, 49, 33}, .text = "クリア",
+     .font = {Face::Proportional, Pt9_75}, .alignment = Alignment::Centre,
+     .accessibleName = "クリアのキー", .action = Action::Key, .index = 10},
+    {.name = "Command3", .kind = Kind::Button, .rect = {560, 504, 145, 33}, .text = "入　　力",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "入力", .action = Action::Input},
+    {.name = "Command5", .kind = Kind::Button, .rect = {712, 504, 57, 33}, .text = "次",
+     .font = {Face::Proportional, Pt14_25}, .alignment = Alignment::Centre,
+     .accessibleName = "次の問題", .action = Action::Next},
 
     // The scoreboard at its design places; start-up moves every cell.
-    ControlEntry{"Text1_1", Kind::TextBox, {88, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第1問の番号", Action::None, 1},
-    ControlEntry{"Text2_1", Kind::TextBox, {88, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第1問の正誤", Action::None, 1},
-    ControlEntry{"Text1_2", Kind::TextBox, {128, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第2問の番号", Action::None, 2},
-    ControlEntry{"Text2_2", Kind::TextBox, {128, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第2問の正誤", Action::None, 2},
-    ControlEntry{"Text1_3", Kind::TextBox, {168, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第3問の番号", Action::None, 3},
-    ControlEntry{"Text2_3", Kind::TextBox, {168, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第3問の正誤", Action::None, 3},
-    ControlEntry{"Text1_4", Kind::TextBox, {208, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第4問の番号", Action::None, 4},
-    ControlEntry{"Text2_4", Kind::TextBox, {208, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第4問の正誤", Action::None, 4},
-    ControlEntry{"Text1_5", Kind::TextBox, {248, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第5問の番号", Action::None, 5},
-    ControlEntry{"Text2_5", Kind::TextBox, {248, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第5問の正誤", Action::None, 5},
-    ControlEntry{"Text1_6", Kind::TextBox, {288, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第6問の番号", Action::None, 6},
-    ControlEntry{"Text2_6", Kind::TextBox, {288, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第6問の正誤", Action::None, 6},
-    ControlEntry{"Text1_7", Kind::TextBox, {328, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第7問の番号", Action::None, 7},
-    ControlEntry{"Text2_7", Kind::TextBox, {328, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第7問の正誤", Action::None, 7},
-    ControlEntry{"Text1_8", Kind::TextBox, {368, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第8問の番号", Action::None, 8},
-    ControlEntry{"Text2_8", Kind::TextBox, {368, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第8問の正誤", Action::None, 8},
-    ControlEntry{"Text1_9", Kind::TextBox, {408, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第9問の番号", Action::None, 9},
-    ControlEntry{"Text2_9", Kind::TextBox, {408, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第9問の正誤", Action::None, 9},
-    ControlEntry{"Text1_10", Kind::TextBox, {448, 496, 41, 33}, "", {Face::Proportional, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第10問の番号", Action::None, 10},
-    ControlEntry{"Text2_10", Kind::TextBox, {448, 528, 41, 33}, "", {Face::Monospace, Pt15_75},
-                Alignment::Centre, White, Black, false, true, false, "第10問の正誤", Action::None, 10},
+    {.name = "Text1_1", .kind = Kind::TextBox, .rect = {88, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第1問の番号", .index = 1},
+    {.name = "Text2_1", .kind = Kind::TextBox, .rect = {88, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第1問の正誤", .index = 1},
+    {.name = "Text1_2", .kind = Kind::TextBox, .rect = {128, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第2問の番号", .index = 2},
+    {.name = "Text2_2", .kind = Kind::TextBox, .rect = {128, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第2問の正誤", .index = 2},
+    {.name = "Text1_3", .kind = Kind::TextBox, .rect = {168, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第3問の番号", .index = 3},
+    {.name = "Text2_3", .kind = Kind::TextBox, .rect = {168, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第3問の正誤", .index = 3},
+    {.name = "Text1_4", .kind = Kind::TextBox, .rect = {208, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第4問の番号", .index = 4},
+    {.name = "Text2_4", .kind = Kind::TextBox, .rect = {208, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第4問の正誤", .index = 4},
+    {.name = "Text1_5", .kind = Kind::TextBox, .rect = {248, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第5問の番号", .index = 5},
+    {.name = "Text2_5", .kind = Kind::TextBox, .rect = {248, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第5問の正誤", .index = 5},
+    {.name = "Text1_6", .kind = Kind::TextBox, .rect = {288, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第6問の番号", .index = 6},
+    {.name = "Text2_6", .kind = Kind::TextBox, .rect = {288, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第6問の正誤", .index = 6},
+    {.name = "Text1_7", .kind = Kind::TextBox, .rect = {328, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第7問の番号", .index = 7},
+    {.name = "Text2_7", .kind = Kind::TextBox, .rect = {328, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第7問の正誤", .index = 7},
+    {.name = "Text1_8", .kind = Kind::TextBox, .rect = {368, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第8問の番号", .index = 8},
+    {.name = "Text2_8", .kind = Kind::TextBox, .rect = {368, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第8問の正誤", .index = 8},
+    {.name = "Text1_9", .kind = Kind::TextBox, .rect = {408, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第9問の番号", .index = 9},
+    {.name = "Text2_9", .kind = Kind::TextBox, .rect = {408, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第9問の正誤", .index = 9},
+    {.name = "Text1_10", .kind = Kind::TextBox, .rect = {448, 496, 41, 33},
+     .font = {Face::Proportional, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第10問の番号", .index = 10},
+    {.name = "Text2_10", .kind = Kind::TextBox, .rect = {448, 528, 41, 33},
+     .font = {Face::Monospace, Pt15_75}, .alignment = Alignment::Centre, .enabled = false,
+     .accessibleName = "第10問の正誤", .index = 10},
 
     // The credit line, in the form's own font.
-    ControlEntry{"Text5", Kind::TextBox, {584, 552, 201, 18}, "制作 理科ドリル工房 2026年12月", WindowFont,
-                Alignment::Left, White, Black, false, true, false, "制作者と制作年月"},
+    {.name = "Text5", .kind = Kind::TextBox, .rect = {584, 552, 201, 18},
+     .text = "制作 理科ドリル工房 2026年12月", .font = WindowFont, .enabled = false,
+     .accessibleName = "制作者と制作年月"},
     // clang-format on
-};
+});
 
 // Keyboard focus moves through these in order; the form opens on the first.
-inline constexpr std::array<std::string_view, 19> FocusOrder{
+inline constexpr auto FocusOrder = std::to_array<std::string_view>({
     "Command1",    "Command5",   "Text7",      "Command3",   "Command2_11",
     "Command2_10", "Command2_9", "Command2_8", "Command2_7", "Command2_6",
     "Command2_5",  "Command2_4", "Command2_3", "Command2_2", "Command2_1",
-    "Command2_0",  "Text3",      "Text4",      "Text6"};
+    "Command2_0",  "Text3",      "Text4",      "Text6",
+});
 
-// The name of the control that the logic addresses as `control`: "Text7",
-// "Label8", or for the scoreboard arrays "Text1_3".
-std::string NameOf(Control control);
+// The row named `name`, or Controls.size() where there is none.
+constexpr std::size_t RowNamed(std::string_view name) {
+    std::size_t row = 0;
+    while (row < Controls.size() && Controls[row].name != name) {
+        ++row;
+    }
+    return row;
+}
 
-// The row of the table with that name, or nothing.
+// The row of a name from outside the program (a clicked element's id), or
+// nothing.
 const ControlEntry* Find(std::string_view name);
+
+// The name of the control that the logic addresses as `name`: "Text7",
+// "Label8"; for the scoreboard's arrays the name before the index, "Text1"
+// of "Text1_3".
+constexpr std::string_view BaseName(ControlName name) {
+    switch (name) {
+    case ControlName::Text1:
+        return "Text1";
+    case ControlName::Text2:
+        return "Text2";
+    case ControlName::Text3:
+        return "Text3";
+    case ControlName::Text4:
+        return "Text4";
+    case ControlName::Text6:
+        return "Text6";
+    case ControlName::Text7:
+        return "Text7";
+    case ControlName::Label7:
+        return "Label7";
+    case ControlName::Label8:
+        return "Label8";
+    }
+    return {};
+}
+
+// Whether the row's name is the control's: the base name alone for index
+// 0, else the base name, "_" and the index in decimal ("Text1_3").
+constexpr bool Names(std::string_view rowName, Control control) {
+    const std::string_view base = BaseName(control.name);
+    if (control.index == 0) {
+        return rowName == base;
+    }
+    if (!rowName.starts_with(base) || rowName.substr(base.size(), 1) != "_") {
+        return false;
+    }
+    const std::string_view digits = rowName.substr(base.size() + 1);
+    if (digits.empty() || digits.front() == '0') {
+        return false;
+    }
+    int index = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        index = index * 10 + (digit - '0');
+    }
+    return index == control.index;
+}
+
+// The row of the control that the logic addresses as `control`. Every
+// control the logic addresses has exactly one (checked below); any other,
+// an index past the end of its array, is a fault in the program, which
+// ends it rather than let the call go nowhere. In a constant expression it
+// does not compile.
+constexpr std::size_t RowOf(Control control) {
+    for (std::size_t row = 0; row < Controls.size(); ++row) {
+        if (Names(Controls[row].name, control)) {
+            return row;
+        }
+    }
+    std::abort();
+}
+
+namespace detail {
+
+constexpr int RowsNaming(Control control) {
+    int rows = 0;
+    for (const ControlEntry& entry : Controls) {
+        rows += Names(entry.name, control) ? 1 : 0;
+    }
+    return rows;
+}
+
+// Every control the logic addresses, Text1(1..10) and Text2(1..10) among
+// them, has exactly one row.
+constexpr bool EachControlHasOneRow() {
+    for (const ControlName name :
+         {ControlName::Text1, ControlName::Text2, ControlName::Text3, ControlName::Text4,
+          ControlName::Text6, ControlName::Text7, ControlName::Label7, ControlName::Label8}) {
+        const bool array = name == ControlName::Text1 || name == ControlName::Text2;
+        for (int index = array ? 1 : 0; index <= (array ? ControlArrayLength : 0); ++index) {
+            if (RowsNaming({name, index}) != 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+constexpr int RowsNamed(std::string_view name) {
+    int rows = 0;
+    for (const ControlEntry& entry : Controls) {
+        rows += entry.name == name ? 1 : 0;
+    }
+    return rows;
+}
+
+constexpr bool EachFocusStopHasOneRow() {
+    for (const std::string_view name : FocusOrder) {
+        if (RowsNamed(name) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+static_assert(detail::EachControlHasOneRow(),
+              "every control the logic addresses needs exactly one row in Controls");
+static_assert(detail::EachFocusStopHasOneRow(),
+              "every focus stop needs exactly one row in Controls");
 
 } // namespace FormLayout

@@ -9,8 +9,9 @@
 
 // The controls the logic reads or writes, and the score label, whose caption
 // both front-ends must set alike. Control arrays (Text1, Text2) are
-// addressed by name and index 1..10; the others take index 0.
+// addressed by name and index 1..ControlArrayLength; the others take index 0.
 enum class ControlName { Text1, Text2, Text3, Text4, Text6, Text7, Label7, Label8 };
+inline constexpr int ControlArrayLength = 10;
 
 struct Control {
     ControlName name;
@@ -43,8 +44,10 @@ class FormServices {
     virtual void SetVisible(Control label, bool shown) = 0;
     virtual void SetPosition(Control box, int left, int top) = 0;
 
-    // Closes the window and ends the process with status 0. The caller
-    // returns straight after it; no other handler runs afterwards.
+    // Ends the run: the form is gone (closed, or taken off the page) and no
+    // handler runs afterwards; the caller returns straight after it. The
+    // desktop program then exits with status 0; the web page, which cannot
+    // close its tab, shows its ended screen instead.
     virtual void EndProgram() = 0;
 
     // Pseudo-random numbers, uniform in [0, 1), fixed by the seed.

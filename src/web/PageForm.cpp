@@ -219,44 +219,34 @@ void PageForm::Flush() {
 }
 
 val PageForm::Element(Control control) const {
-    const FormLayout::ControlEntry* entry = FormLayout::Find(FormLayout::NameOf(control));
-    return entry == nullptr
-               ? val::null()
-               : elements_[static_cast<std::size_t>(entry - FormLayout::Controls.data())];
+    return elements_[FormLayout::RowOf(control)];
 }
 
 std::string PageForm::GetText(Control box) const {
-    val element = Element(box);
-    return element.isNull() ? std::string() : element["value"].as<std::string>();
+    return Element(box)["value"].as<std::string>();
 }
 
 void PageForm::SetText(Control box, std::string_view text) {
-    if (val element = Element(box); !element.isNull()) {
-        element.set("value", std::string(text));
-    }
+    Element(box).set("value", std::string(text));
 }
 
 // As the label was made: a row of ideographic spaces keeps its own span,
 // narrowed to fit.
 void PageForm::SetCaption(Control label, std::string_view text) {
-    const FormLayout::ControlEntry* entry = FormLayout::Find(FormLayout::NameOf(label));
-    if (val element = Element(label); entry != nullptr && !element.isNull()) {
-        element.set("innerHTML", PageMarkup::CaptionMarkup(text));
-        FitCaption(element, *entry, text);
-    }
+    const FormLayout::ControlEntry& entry = FormLayout::Controls[FormLayout::RowOf(label)];
+    val element = Element(label);
+    element.set("innerHTML", PageMarkup::CaptionMarkup(text));
+    FitCaption(element, entry, text);
 }
 
 void PageForm::SetVisible(Control label, bool shown) {
-    if (val element = Element(label); !element.isNull()) {
-        element.set("hidden", !shown);
-    }
+    Element(label).set("hidden", !shown);
 }
 
 void PageForm::SetPosition(Control box, int left, int top) {
-    if (val element = Element(box); !element.isNull()) {
-        element["style"].set("left", Pixels(left));
-        element["style"].set("top", Pixels(top));
-    }
+    val style = Element(box)["style"];
+    style.set("left", Pixels(left));
+    style.set("top", Pixels(top));
 }
 
 // A page cannot close its tab: the form goes, and one line says the run is

@@ -40,6 +40,7 @@ class PageForm : public FormHost {
     // visible.
     void FitCaption(emscripten::val label, const FormLayout::ControlEntry& entry,
                     std::string_view caption);
+    // The control's element: the one built from its row of the table.
     emscripten::val Element(Control control) const;
     void Activate();
     // Centres the form on whole device pixels and scales it down uniformly

@@ -136,8 +136,9 @@ QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), FormHost(PixelOrder) 
 QuizWindow::~QuizWindow() = default;
 
 // One widget per row of the layout, in the table's order (a later control
-// lies above an earlier one), each found again by its name.
+// lies above an earlier one), each found again by its row.
 void QuizWindow::BuildControls() {
+    widgets_.reserve(FormLayout::Controls.size());
     for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
         QWidget* widget = nullptr;
         switch (entry.kind) {
@@ -191,13 +192,13 @@ void QuizWindow::BuildControls() {
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             ShowCaption(label, ToQString(entry.text));
         }
-        widgets_.emplace(entry.name, widget);
+        widgets_.push_back(widget);
     }
 
     // Keyboard focus order; the window opens on the first.
     QWidget* previous = nullptr;
     for (const std::string_view name : FormLayout::FocusOrder) {
-        QWidget* widget = widgets_.at(std::string(name));
+        QWidget* widget = widgets_[FormLayout::RowNamed(name)];
         if (previous == nullptr) {
             widget->setFocus();
         } else {
@@ -266,8 +267,7 @@ void QuizWindow::paintEvent(QPaintEvent* event) {
 }
 
 QWidget* QuizWindow::Widget(Control control) const {
-    const auto found = widgets_.find(FormLayout::NameOf(control));
-    return found != widgets_.end() ? found->second : nullptr;
+    return widgets_[FormLayout::RowOf(control)];
 }
 
 QLineEdit* QuizWindow::Box(Control box) const {
@@ -292,15 +292,11 @@ void QuizWindow::SetCaption(Control label, std::string_view text) {
 }
 
 void QuizWindow::SetVisible(Control label, bool shown) {
-    if (QWidget* widget = Widget(label)) {
-        widget->setVisible(shown);
-    }
+    Widget(label)->setVisible(shown);
 }
 
 void QuizWindow::SetPosition(Control box, int left, int top) {
-    if (QWidget* widget = Widget(box)) {
-        widget->move(left, top);
-    }
+    Widget(box)->move(left, top);
 }
 
 // Called once: after it the quiz ignores every event, so no handler runs.

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QWidget>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "form/FormHost.h"
@@ -49,12 +48,12 @@ class QuizWindow : public QWidget, public FormHost {
     void BuildControls();
     // Wires a button's click to the handler its action names.
     void Connect(QPushButton* button, const FormLayout::ControlEntry& entry);
-    // The control's widget, found by its name; null for none.
+    // The control's widget: the one built from its row of the table.
     QWidget* Widget(Control control) const;
     QLineEdit* Box(Control box) const;
     // Asks for the parts of the window whose drawing changed to be painted.
     void DrawingChanged() override;
 
-    // Every control's widget by its name (FormLayout::NameOf).
-    std::unordered_map<std::string, QWidget*> widgets_;
+    // Every control's widget, in the order of the table's rows.
+    std::vector<QWidget*> widgets_;
 };

@@ -34,7 +34,7 @@ desktop_entry)
     # Hints (such as "more than one main category") are advice; warnings
     # and errors are faults.
     out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-    if grep -E 'warning:|error:' <<<"$out"; then fail "desktop-file-validate complains"; fi
+    if grep -F -e 'warning:' -e 'error:' <<<"$out"; then fail "desktop-file-validate complains"; fi
 
     [ "$(desktop_key Name)" = "密度の練習問題" ] || fail "Name is '$(desktop_key Name)'"
     categories=$(desktop_key Categories)
@@ -56,7 +56,7 @@ desktop_entry)
 metainfo)
     [ -f "$metainfo" ] || fail "no $metainfo"
     appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
-    grep -q "<id>$app_id</id>" "$metainfo" || fail "component id is not $app_id"
+    grep -qF "<id>$app_id</id>" "$metainfo" || fail "component id is not $app_id"
     launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
     [ -f "$root/usr/share/applications/$launchable" ] ||
         fail "launchable '$launchable' is not an installed desktop entry"

@@ -11,6 +11,6 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
 # (lintian's note that it runs as root is left out of the output.)
 status=0
 lintian --display-info --fail-on error,warning "$work"/*.deb 2>&1 |
-    grep -v '^running with root privileges is not recommended!$' || status=${PIPESTATUS[0]}
+    grep -vFx 'running with root privileges is not recommended!' || status=${PIPESTATUS[0]}
 [ "$status" -eq 0 ] || { echo "FAIL: lintian reports errors or warnings" >&2; exit 1; }
 echo "ok"

@@ -32,9 +32,9 @@ build_program "${unfindable[@]}" >"$work/out" 2>"$work/err" ||
 cat "$work/out"
 [ ! -s "$work/err" ] || { cat "$work/err"; fail "the build printed errors or warnings"; }
 [ -x "$BUILD_DIR/density-drill" ] || fail "no program"
-grep -qx 'BUILD_TESTING:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt" || fail "configured with the tests"
+grep -qFx 'BUILD_TESTING:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt" || fail "configured with the tests"
 targets=$(cmake --build "$BUILD_DIR" --target help)
-if grep -E 'logic_tests|hot_paths|wm_delete' <<<"$targets"; then fail "test targets configured"; fi
+if grep -F -e logic_tests -e hot_paths -e wm_delete <<<"$targets"; then fail "test targets configured"; fi
 
 # A configure interrupted after the first one finished (Ctrl+C, or an edit
 # of CMakeLists.txt that failed): no stamp, the old Makefile, and a cache the
@@ -45,6 +45,6 @@ before=$(stat -c %Y "$BUILD_DIR/density-drill")
 sleep 1
 build_program "${unfindable[@]}" >"$work/out" 2>&1 || { cat "$work/out"; fail "no recovery"; }
 [ -f "$BUILD_DIR/configure.done" ] || fail "not configured again"
-grep -qx 'BUILD_TESTING:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt" || fail "still configured with the tests"
+grep -qFx 'BUILD_TESTING:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt" || fail "still configured with the tests"
 [ "$(stat -c %Y "$BUILD_DIR/density-drill")" = "$before" ] || fail "the program was built anew"
 echo "ok"

@@ -9,8 +9,8 @@ start_program
 
 # Fixed size: the size hints give the same minimum and maximum.
 hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
-grep -q 'minimum size: 792 by 573' <<<"$hints" || fail "minimum size hint: $hints"
-grep -q 'maximum size: 792 by 573' <<<"$hints" || fail "maximum size hint: $hints"
+grep -qF 'minimum size: 792 by 573' <<<"$hints" || fail "minimum size hint: $hints"
+grep -qF 'maximum size: 792 by 573' <<<"$hints" || fail "maximum size hint: $hints"
 
 # The title's yellow on blue, as drawn by the real program.
 shot "$WORK/open.png"

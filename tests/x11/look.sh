@@ -22,7 +22,7 @@ if fc-list : family | grep -qiE 'MS P?Gothic|ＭＳ Ｐ?ゴシック|Hiragino Ka
     echo "skipped: a font family ahead of the IPA Gothic fonts is installed"
     exit 77
 fi
-fc-list : family | grep -q IPAPGothic || fail "the IPA Gothic fonts are not installed"
+fc-list : family | grep -qF IPAPGothic || fail "the IPA Gothic fonts are not installed"
 if [ ! -f "$REFERENCE" ] && [ -z "${DRILL_UPDATE_REFERENCE:-}" ]; then
     echo "skipped: no reference picture for $RELEASE ($REFERENCE)"
     exit 77

@@ -27,7 +27,7 @@ shot=$(sed -n '2s/^.*: //p' "$work/said")
 status=0
 DISPLAY=:99.9 BUILD_DIR="$build" "$root/scripts/run" >"$work/out" 2>"$work/err" </dev/null ||
     status=$?
-[ "$status" -eq 0 ] && [ ! -s "$work/err" ] && grep -q 'does not answer' "$work/out" ||
+[ "$status" -eq 0 ] && [ ! -s "$work/err" ] && grep -qF 'does not answer' "$work/out" ||
     { echo "FAIL: unreachable display: status $status" >&2; cat "$work/out" "$work/err" >&2; exit 1; }
 
 # The program itself, started with no display at all: one line, status 1,

@@ -5,6 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../../scripts/lib.sh"
+. "$here/../../scripts/x11.sh"
 
 PROGRAM=${1:?usage: $0 path/to/density-drill}
 WORK=$(mktemp -d /tmp/x11test-XXXXXX)
