@@ -1,8 +1,10 @@
 // The page's text rules, on the host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "form/PageMarkup.h"
 
@@ -45,6 +47,39 @@ TEST(PageMarkup, RatioQueryHoldsItsRatioAndNoOther) {
             }
         }
     }
+}
+
+// The form in viewports of real screens: scaled down only where it must be,
+// fitting whole, centred, its corner on a whole device pixel.
+TEST(PageMarkup, FormPlacedWholeCentredOnDevicePixels) {
+    struct Case {
+        double width, height, ratio, scale;
+    };
+    const Case cases[] = {{1000, 760, 1, 1},
+                          {1001, 761, 1.5, 1},
+                          {999, 760, 2, 1},
+                          {600, 700, 1, 600.0 / 792},
+                          {683, 700, 1, 683.0 / 792},
+                          {360, 640, 2, 360.0 / 792},
+                          {1280, 400, 1.25, 400.0 / 573},
+                          {792, 573, 1.3333333730697632, 1}};
+    for (const Case& c : cases) {
+        const PageMarkup::Placement p = PageMarkup::PlaceForm(c.width, c.height, c.ratio);
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " at " << c.ratio);
+        EXPECT_DOUBLE_EQ(p.scale, c.scale);
+        EXPECT_LE(p.left + FormLayout::Width * p.scale, c.width + 0.5 / c.ratio);
+        EXPECT_LE(p.top + FormLayout::Height * p.scale, c.height + 0.5 / c.ratio);
+        for (const auto& [at, room] : {std::pair{p.left, c.width - FormLayout::Width * p.scale},
+                                       std::pair{p.top, c.height - FormLayout::Height * p.scale}}) {
+            EXPECT_NEAR(at * c.ratio, std::round(at * c.ratio), 1e-9);
+            EXPECT_NEAR(at, room / 2, 0.5 / c.ratio + 1e-9);
+            EXPECT_GE(at, 0);
+        }
+    }
+    EXPECT_EQ(PageMarkup::ScaleTransform(1), "");
+    double back = 0;
+    ASSERT_EQ(std::sscanf(PageMarkup::ScaleTransform(600.0 / 792).c_str(), "scale(%lf)", &back), 1);
+    EXPECT_EQ(back, 600.0 / 792);
 }
 
 // Markup made from texts: nothing in a caption or a name can end the text

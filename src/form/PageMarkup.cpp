@@ -39,6 +39,25 @@ int TabIndex(std::string_view name) {
 
 } // namespace
 
+Placement PlaceForm(double viewWidth, double viewHeight, double ratio) {
+    const double scale =
+        std::min({1.0, viewWidth / FormLayout::Width, viewHeight / FormLayout::Height});
+    auto centred = [ratio](double room) {
+        return std::max(0.0, std::round(room / 2 * ratio) / ratio);
+    };
+    return {scale, centred(viewWidth - FormLayout::Width * scale),
+            centred(viewHeight - FormLayout::Height * scale)};
+}
+
+std::string ScaleTransform(double scale) {
+    if (scale == 1) {
+        return {};
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "scale(%.17g)", scale);
+    return text;
+}
+
 std::string RatioQuery(double ratio) {
     // One part in ten thousand either side: far finer than any step of zoom
     // (at least 5 %) and far coarser than the float the browser rounds the

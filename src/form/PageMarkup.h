@@ -41,6 +41,22 @@ std::string Markup(const FormLayout::ControlEntry& entry);
 // element's style object).
 std::string Declarations(const FormLayout::ControlEntry& entry);
 
+// Where the form stands in a viewport of the given size (CSS pixels) at a
+// device pixel ratio: scaled down uniformly where the viewport is smaller
+// than the form (a phone, a split screen), never up, and centred with its
+// top left corner on a whole device pixel, so that the drawing's pixels
+// meet the screen's.
+struct Placement {
+    double scale;
+    double left;
+    double top;
+};
+Placement PlaceForm(double viewWidth, double viewHeight, double ratio);
+
+// The CSS transform of that scale: none at 1, else every digit of it (the
+// drawing is made for exactly this scale).
+std::string ScaleTransform(double scale);
+
 // A media query that matches while the device pixel ratio stays within a
 // hair of `ratio` and stops matching at any change of zoom or screen. (The
 // ratio itself, written out, need not match: 1.3333333730697632 at 133 %

@@ -155,18 +155,13 @@ void PageForm::Fit() {
     const double ratio = window["devicePixelRatio"].as<double>();
     const double viewWidth = root["clientWidth"].as<double>();
     const double viewHeight = root["clientHeight"].as<double>();
-    const double scale =
-        std::min({1.0, viewWidth / FormLayout::Width, viewHeight / FormLayout::Height});
-    // Centred, on whole device pixels.
-    auto centred = [ratio](double room) {
-        return std::max(0.0, std::round(room / 2 * ratio) / ratio);
-    };
+    const PageMarkup::Placement place = PageMarkup::PlaceForm(viewWidth, viewHeight, ratio);
     val style = form1_["style"];
-    style.set("left", Pixels(centred(viewWidth - FormLayout::Width * scale)));
-    style.set("top", Pixels(centred(viewHeight - FormLayout::Height * scale)));
-    style.set("transform", scale < 1 ? "scale(" + std::to_string(scale) + ")" : std::string());
-    if (ratio * scale != canvasRatio_) {
-        canvasRatio_ = ratio * scale;
+    style.set("left", Pixels(place.left));
+    style.set("top", Pixels(place.top));
+    style.set("transform", PageMarkup::ScaleTransform(place.scale));
+    if (ratio * place.scale != canvasRatio_) {
+        canvasRatio_ = ratio * place.scale;
         Drawing& drawing = ShownSurface();
         drawing.SetRatio(canvasRatio_);
         // The canvas covers exactly its backing store's device pixels (the
