@@ -274,6 +274,33 @@ TEST(Drawing, WholeRatiosCoverWholeLayoutPixels) {
     }
 }
 
+// Between device and layout pixels, for repainting: a rectangle of device
+// pixels is covered by the layout rectangle found for it, which stays inside
+// the layout, and a layout rectangle's device pixels stay inside the buffer.
+TEST(Drawing, AreasBetweenDeviceAndLayoutPixels) {
+    for (const double r : Ratios) {
+        Drawing d(792, 573, Black);
+        d.SetRatio(r);
+        for (const Drawing::Area device :
+             {Drawing::Area{0, 0, 1, 1}, Drawing::Area{17, 33, 18, 91},
+              Drawing::Area{0, 0, d.DeviceWidth(), d.DeviceHeight()}}) {
+            const Drawing::Area layout = d.LayoutCovering(device);
+            EXPECT_LE(layout.left * r, device.left) << r;
+            EXPECT_LE(layout.top * r, device.top) << r;
+            // (as far as the layout reaches: the buffer's size is rounded)
+            EXPECT_GE(layout.right * r, std::min<double>(device.right, 792 * r)) << r;
+            EXPECT_GE(layout.bottom * r, std::min<double>(device.bottom, 573 * r)) << r;
+            EXPECT_LE(layout.right, 792) << r;
+            EXPECT_LE(layout.bottom, 573) << r;
+        }
+        const Drawing::Area whole = d.DeviceTouched({-10, -10, 900, 600});
+        EXPECT_EQ(whole, (Drawing::Area{0, 0, d.DeviceWidth(), d.DeviceHeight()})) << r;
+        const Drawing::Area one = d.DeviceTouched({15, 75, 16, 76});
+        EXPECT_LE(one.left, d.PenStart(15, r)) << r;
+        EXPECT_GE(one.right, d.PenStart(15, r) + 1) << r;
+    }
+}
+
 // The toolkits' native order puts blue first.
 TEST(Drawing, PixelsInEitherByteOrder) {
     for (const auto order : {Drawing::ByteOrder::Rgba, Drawing::ByteOrder::Bgra}) {

@@ -128,6 +128,22 @@ void Drawing::Clear() {
     inked_.Forget();
 }
 
+Drawing::Area Drawing::LayoutCovering(Area device) const {
+    // (The buffer's last row or column may reach a little past the layout:
+    // its size is rounded to whole device pixels.)
+    return {std::max(0, static_cast<int>(std::floor(device.left / ratio_))),
+            std::max(0, static_cast<int>(std::floor(device.top / ratio_))),
+            std::min(width_, static_cast<int>(std::ceil(device.right / ratio_))),
+            std::min(height_, static_cast<int>(std::ceil(device.bottom / ratio_)))};
+}
+
+Drawing::Area Drawing::DeviceTouched(Area layout) const {
+    return {std::max(0, static_cast<int>(std::floor(layout.left * ratio_))),
+            std::max(0, static_cast<int>(std::floor(layout.top * ratio_))),
+            std::min(deviceWidth_, static_cast<int>(std::ceil(layout.right * ratio_))),
+            std::min(deviceHeight_, static_cast<int>(std::ceil(layout.bottom * ratio_)))};
+}
+
 std::vector<Drawing::Area> Drawing::TakeChanged() {
     std::vector<Area> changed = changed_.List();
     changed_.Forget();

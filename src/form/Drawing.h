@@ -80,6 +80,13 @@ class Drawing {
     // only their own pixels are copied to the screen); then forgets them.
     std::vector<Area> TakeChanged();
 
+    // The rectangle of layout pixels that covers a rectangle of device
+    // pixels, and the device pixels (inside the buffer) that a rectangle of
+    // layout pixels touches: for asking the toolkit to repaint what changed,
+    // and for copying what it asks for without scaling.
+    Area LayoutCovering(Area device) const;
+    Area DeviceTouched(Area layout) const;
+
     // The pen's width in device pixels at a ratio, and where it starts for
     // the layout coordinate c: round((c + 1/2) r - width / 2).
     static int PenWidth(double ratio);

@@ -232,12 +232,9 @@ QImage QuizWindow::Picture() const {
 
 // The changed device pixels, widened to whole pixels of the layout.
 void QuizWindow::DrawingChanged() {
-    const double ratio = Surface().Ratio();
     for (const Drawing::Area& area : ShownSurface().TakeChanged()) {
-        const int left = static_cast<int>(std::floor(area.left / ratio));
-        const int top = static_cast<int>(std::floor(area.top / ratio));
-        update(left, top, static_cast<int>(std::ceil(area.right / ratio)) - left,
-               static_cast<int>(std::ceil(area.bottom / ratio)) - top);
+        const Drawing::Area layout = Surface().LayoutCovering(area);
+        update(layout.left, layout.top, layout.right - layout.left, layout.bottom - layout.top);
     }
 }
 
@@ -256,14 +253,14 @@ void QuizWindow::paintEvent(QPaintEvent* event) {
     // The device pixels the event's rectangle touches, and the same place in
     // layout pixels, so that nothing is scaled on the way.
     const QRect rect = event->rect();
-    const QRect device = QRect(QPoint(static_cast<int>(std::floor(rect.left() * ratio)),
-                                      static_cast<int>(std::floor(rect.top() * ratio))),
-                               QPoint(static_cast<int>(std::ceil((rect.right() + 1) * ratio)) - 1,
-                                      static_cast<int>(std::ceil((rect.bottom() + 1) * ratio)) - 1))
-                             .intersected(picture.rect());
-    painter.drawImage(QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
-                             device.height() / ratio),
-                      picture, QRectF(device));
+    const Drawing::Area device = Surface().DeviceTouched(
+        {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+    if (device.Empty()) {
+        return;
+    }
+    const QRectF source(device.left, device.top, device.right - device.left,
+                        device.bottom - device.top);
+    painter.drawImage(QRectF(source.topLeft() / ratio, source.size() / ratio), picture, source);
 }
 
 QWidget* QuizWindow::Widget(Control control) const {
