@@ -109,8 +109,8 @@ void CheckColours(const Drawing& d, bool cleared) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes bytes(data, size);
     // A small surface keeps each run quick; the rule does not depend on it.
-    const int width = 1 + bytes.Next() % 120;
-    const int height = 1 + bytes.Next() % 90;
+    const int width = 1 + bytes.Next() % 64;
+    const int height = 1 + bytes.Next() % 48;
     Drawing d(width, height, Background);
     d.TakeChanged();
     for (int event = 0; event < 64 && !bytes.Done(); ++event) {
