@@ -121,6 +121,14 @@ try:
         load(BASES["http"] + "density-drill.html")
         inputs += clicks("Command3", 50)
         nexts += clicks("Command5", 9)
+    # Next again on a screen of twice the pixels: four times the drawing's
+    # pixels to clear and draw.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 1024, "height": 768, "deviceScaleFactor": 2, "mobile": False})
+    nexts_2x = []
+    for _ in range(max(1, runs // 3)):
+        load(BASES["http"] + "density-drill.html")
+        nexts_2x += clicks("Command5", 9)
     browser = driver.capabilities.get("browserVersion", "?")
 finally:
     driver.quit()
@@ -142,6 +150,9 @@ next_ms = statistics.median(nexts)
 print(f"In the page, medians: 入力 (Input) {input_ms * 1000:.0f} µs over {len(inputs)} clicks, "
       f"次 (Next) {next_ms * 1000:.0f} µs over {len(nexts)} clicks (target < 1 ms each: "
       f"{'within target' if max(input_ms, next_ms) < 1 else 'MISSED'})")
+next_2x_ms = statistics.median(nexts_2x)
+print(f"At device pixel ratio 2: 次 (Next) {next_2x_ms * 1000:.0f} µs over {len(nexts_2x)} clicks "
+      f"(target < 1 ms: {'within target' if next_2x_ms < 1 else 'MISSED'})")
 
 with open(page_file, "rb") as f:
     data = f.read()
