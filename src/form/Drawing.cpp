@@ -98,7 +98,6 @@ void Drawing::SetRatio(double ratio) {
     deviceHeight_ = std::max(1, static_cast<int>(std::lround(height_ * ratio)));
     pixels_.assign(static_cast<std::size_t>(deviceWidth_) * deviceHeight_ * 4, 255);
     inked_.Forget();
-    changed_.Forget();
     Fill({0, 0, deviceWidth_, deviceHeight_}, background_);
     for (const Stroke& stroke : strokes_) {
         Paint(stroke);

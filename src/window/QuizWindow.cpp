@@ -238,15 +238,19 @@ void QuizWindow::DrawingChanged() {
     }
 }
 
+// Shown, or moved to a screen of another pixel ratio: the lines afresh at
+// this one. (A paint follows, which covers every pixel it must.)
+void QuizWindow::FollowScreenRatio() {
+    if (Surface().Ratio() != devicePixelRatioF()) {
+        ShownSurface().SetRatio(devicePixelRatioF());
+        ShownSurface().TakeChanged();
+    }
+}
+
 // The drawing is kept at the resolution of the screen the window is on, and
 // copied pixel for pixel: each of its device pixels is one of the window's.
 void QuizWindow::paintEvent(QPaintEvent* event) {
-    // First shown, or moved to a screen of another pixel ratio: the lines
-    // afresh at this one.
-    if (Surface().Ratio() != devicePixelRatioF()) {
-        ShownSurface().SetRatio(devicePixelRatioF());
-        ShownSurface().TakeChanged(); // this paint covers what it must
-    }
+    FollowScreenRatio();
     QPainter painter(this);
     const QImage picture = Picture();
     const double ratio = picture.devicePixelRatio();
@@ -306,9 +310,7 @@ void QuizWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The first problem is posed once, when the window first appears; a
     // later show or activation (switching programs) poses nothing new.
-    if (Surface().Ratio() != devicePixelRatioF()) {
-        ShownSurface().SetRatio(devicePixelRatioF());
-    }
+    FollowScreenRatio(); // the first problem drawn straight at the screen's ratio
     Activate();
 }
 

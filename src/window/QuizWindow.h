@@ -53,6 +53,8 @@ class QuizWindow : public QWidget, public FormHost {
     QLineEdit* Box(Control box) const;
     // Asks for the parts of the window whose drawing changed to be painted.
     void DrawingChanged() override;
+    // Keeps the drawing at the window's device pixel ratio.
+    void FollowScreenRatio();
 
     // Every control's widget, in the order of the table's rows.
     std::vector<QWidget*> widgets_;
