@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingChecks.h"
 #include "RecordingForm.h"
 #include "figure/CubeFigure.h"
 #include "form/Drawing.h"
@@ -52,19 +53,8 @@ std::vector<Pixel> YellowPixels(const Drawing& d) {
 
 // Every pixel yellow or black (no blend), and opaque.
 ::testing::AssertionResult OnlyYellowAndBlack(const Drawing& d) {
-    for (int y = 0; y < d.DeviceHeight(); ++y) {
-        for (int x = 0; x < d.DeviceWidth(); ++x) {
-            const Colour c = At(d, x, y);
-            const std::uint8_t alpha =
-                d.Pixels()[(static_cast<std::size_t>(y) * d.DeviceWidth() + x) * 4 + 3];
-            if (!(c == Yellow || c == Black) || alpha != 255) {
-                return ::testing::AssertionFailure()
-                       << "pixel " << x << "," << y << " is " << int(c.red) << "," << int(c.green)
-                       << "," << int(c.blue) << "," << int(alpha);
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
+    const std::string stray = StrayPixel(d, {Yellow, Black});
+    return stray.empty() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << stray;
 }
 
 // Every distinct segment of the key and of all 35 figures.
@@ -353,33 +343,12 @@ TEST(Drawing, ChangedRectanglesHoldEveryChange) {
     Drawing d(792, 573, Black);
     d.SetRatio(1.5);
     d.TakeChanged();
-    auto snapshot = [&d] {
-        return std::vector<std::uint8_t>(d.Pixels(), d.Pixels() + std::size_t(d.DeviceWidth()) *
-                                                                      d.DeviceHeight() * 4);
-    };
-    auto check = [&](const std::vector<std::uint8_t>& before) {
+    auto check = [&d](const std::vector<std::uint8_t>& before) {
         const std::vector<Drawing::Area> changed = d.TakeChanged();
-        for (const Drawing::Area& a : changed) {
-            EXPECT_GE(a.left, 0);
-            EXPECT_GE(a.top, 0);
-            EXPECT_LE(a.right, d.DeviceWidth());
-            EXPECT_LE(a.bottom, d.DeviceHeight());
-        }
-        const std::vector<std::uint8_t> after = snapshot();
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            if (after[i] != before[i]) {
-                const int x = int(i / 4 % d.DeviceWidth()), y = int(i / 4 / d.DeviceWidth());
-                EXPECT_TRUE(std::any_of(changed.begin(), changed.end(),
-                                        [&](const Drawing::Area& a) {
-                                            return a.left <= x && x < a.right && a.top <= y &&
-                                                   y < a.bottom;
-                                        }))
-                    << x << "," << y;
-            }
-        }
+        EXPECT_EQ(ChangesOutside(d, before, changed), "");
         return changed;
     };
-    std::vector<std::uint8_t> before = snapshot();
+    std::vector<std::uint8_t> before = Snapshot(d);
     RecordingForm figure;
     UnitCubeKey(figure);
     DrawCubeStack(figure, 7, 5);
@@ -387,7 +356,7 @@ TEST(Drawing, ChangedRectanglesHoldEveryChange) {
         d.Line(s.x1, s.y1, s.x2, s.y2, Yellow);
     }
     EXPECT_EQ(check(before).size(), 2U); // the key and the figure
-    before = snapshot();
+    before = Snapshot(d);
     d.Clear();
     EXPECT_EQ(check(before).size(), 2U);
     EXPECT_TRUE(d.TakeChanged().empty());

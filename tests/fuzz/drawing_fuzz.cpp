@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DrawingChecks.h"
 #include "form/Drawing.h"
 
 namespace {
@@ -61,49 +62,6 @@ void Fail(const char* what) {
     std::abort();
 }
 
-std::vector<std::uint8_t> Snapshot(const Drawing& d) {
-    return {d.Pixels(),
-            d.Pixels() + static_cast<std::size_t>(d.DeviceWidth()) * d.DeviceHeight() * 4};
-}
-
-// Every pixel that differs from `before` lies in a changed rectangle; every
-// rectangle lies in the buffer.
-void CheckChanged(Drawing& d, const std::vector<std::uint8_t>& before) {
-    const std::vector<Drawing::Area> changed = d.TakeChanged();
-    for (const Drawing::Area& a : changed) {
-        if (a.Empty() || a.left < 0 || a.top < 0 || a.right > d.DeviceWidth() ||
-            a.bottom > d.DeviceHeight()) {
-            Fail("a changed rectangle outside the buffer");
-        }
-    }
-    const std::vector<std::uint8_t> after = Snapshot(d);
-    if (after.size() != before.size()) {
-        return; // a new ratio: the whole buffer is changed
-    }
-    for (std::size_t i = 0; i < after.size(); i += 4) {
-        if (std::memcmp(&after[i], &before[i], 4) == 0) {
-            continue;
-        }
-        const int x = static_cast<int>(i / 4 % d.DeviceWidth());
-        const int y = static_cast<int>(i / 4 / d.DeviceWidth());
-        if (std::none_of(changed.begin(), changed.end(), [x, y](const Drawing::Area& a) {
-                return a.left <= x && x < a.right && a.top <= y && y < a.bottom;
-            })) {
-            Fail("a pixel changed outside every changed rectangle");
-        }
-    }
-}
-
-void CheckColours(const Drawing& d, bool cleared) {
-    const std::vector<std::uint8_t> pixels = Snapshot(d);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        const Colour c{pixels[i], pixels[i + 1], pixels[i + 2]};
-        if (pixels[i + 3] != 255 || !(c == Background || (!cleared && c == Ink))) {
-            Fail(cleared ? "something left after a clear" : "a pixel of neither colour");
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -140,8 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        CheckChanged(d, before);
-        CheckColours(d, cleared);
+        // A new ratio makes a new buffer, all of it changed: then only the
+        // rectangles' bounds are checked.
+        const bool resized =
+            static_cast<std::size_t>(d.DeviceWidth()) * d.DeviceHeight() * 4 != before.size();
+        if (const std::string wrong =
+                ChangesOutside(d, resized ? Snapshot(d) : before, d.TakeChanged());
+            !wrong.empty()) {
+            Fail(wrong.c_str());
+        }
+        if (const std::string stray =
+                cleared ? StrayPixel(d, {Background}) : StrayPixel(d, {Background, Ink});
+            !stray.empty()) {
+            Fail((cleared ? "something left after a clear: " + stray : stray).c_str());
+        }
     }
     return 0;
 }
