@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "form/Drawing.h"
+#include "host/Drawing.h"
 
 inline std::vector<std::uint8_t> Snapshot(const Drawing& d) {
     return {d.Pixels(),

@@ -18,7 +18,7 @@
 #include "DrawingChecks.h"
 #include "RecordingForm.h"
 #include "figure/CubeFigure.h"
-#include "form/Drawing.h"
+#include "host/Drawing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "form/FormHost.h"
+#include "host/FormHost.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class PlainHost : public FormHost {
 };
 
 const FormLayout::ControlEntry& Row(std::string_view name) {
-    const FormLayout::ControlEntry* row = FormLayout::Find(name);
+    const FormLayout::ControlEntry* row = FormLayout::FindRow(name);
     EXPECT_NE(row, nullptr) << name;
     return *row;
 }
@@ -62,20 +62,20 @@ TEST(FormHost, EachButtonRowRunsItsHandler) {
 TEST(FormHost, FirstProblemOnceAndNotAfterTheEnd) {
     PlainHost host;
     EXPECT_EQ(host.Text(ControlName::Text3), "");
-    EXPECT_TRUE(host.Surface().Strokes().empty());
+    EXPECT_TRUE(host.Picture().Strokes().empty());
     EXPECT_TRUE(host.Activate());
     const std::string weight = host.Text(ControlName::Text3);
-    const std::size_t strokes = host.Surface().Strokes().size();
+    const std::size_t strokes = host.Picture().Strokes().size();
     EXPECT_FALSE(weight.empty());
     EXPECT_GT(strokes, 9U);     // the key and a figure
     EXPECT_GT(host.changes, 0); // every line drawn is reported for showing
     EXPECT_FALSE(host.Activate());
-    EXPECT_EQ(host.Surface().Strokes().size(), strokes);
+    EXPECT_EQ(host.Picture().Strokes().size(), strokes);
 
     PlainHost ended;
     ended.Press(Row("Command1"));
     EXPECT_FALSE(ended.Activate());
-    EXPECT_TRUE(ended.Surface().Strokes().empty());
+    EXPECT_TRUE(ended.Picture().Strokes().empty());
 }
 
 } // namespace

@@ -452,7 +452,7 @@ TEST(HighDpi, LinesCoverWholeLayoutPixelsInPlainYellow) {
     window.ShowCentred();
     ASSERT_EQ(window.devicePixelRatioF(), 2) << "run with QT_SCALE_FACTOR=2";
     EXPECT_EQ(window.size(), QSize(792, 573));
-    EXPECT_EQ(window.Picture().size(), QSize(1584, 1146));
+    EXPECT_EQ(window.DrawingImage().size(), QSize(1584, 1146));
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(1584, 1146));
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "form/PageMarkup.h"
+#include "web/PageMarkup.h"
 
 namespace {
 
@@ -111,21 +111,21 @@ TEST(PageMarkup, ControlsAsElements) {
         {"Label7", R"(<div id="Label7" class="label">得点<span>　　　　　　</span>点</div>)"},
     };
     for (const Case& c : cases) {
-        const FormLayout::ControlEntry* entry = FormLayout::Find(c.name);
+        const FormLayout::ControlEntry* entry = FormLayout::FindRow(c.name);
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(PageMarkup::Markup(*entry), c.markup);
     }
 }
 
 TEST(PageMarkup, DeclarationsPlaceFontAndColours) {
-    const FormLayout::ControlEntry* title = FormLayout::Find("Label1");
+    const FormLayout::ControlEntry* title = FormLayout::FindRow("Label1");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(PageMarkup::Declarations(*title),
               "left:8px;top:8px;width:241px;height:41px;font-family:var(--proportional);"
               "font-size:32px;font-weight:bold;text-align:left;color:rgb(255, 255, 0);"
               "background:rgb(0, 0, 192);border:1px solid rgb(255, 255, 0);");
-    EXPECT_EQ(PageMarkup::Pixels(572.88), "572.88px");
-    EXPECT_EQ(PageMarkup::Pixels(-3), "-3px");
+    EXPECT_EQ(PageMarkup::CssPixels(572.88), "572.88px");
+    EXPECT_EQ(PageMarkup::CssPixels(-3), "-3px");
 }
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(RealWindow, EmptiedWeightBoxMakesNextDoNothing) {
     ASSERT_EQ(text3->text(), "");
     PressKey(4);
     Press("Command3");
-    const QImage drawing = window_->Picture().copy();
+    const QImage drawing = window_->DrawingImage().copy();
     for (int i = 0; i < 3; ++i) {
         Press("Command5");
     }
@@ -239,7 +239,7 @@ TEST_F(RealWindow, EmptiedWeightBoxMakesNextDoNothing) {
     EXPECT_EQ(Edit("Text4")->text(), " 4");
     EXPECT_EQ(Label8()->isVisible(), State().Density != 4);
     EXPECT_EQ(text3->text(), "");
-    EXPECT_TRUE(window_->Picture() == drawing);
+    EXPECT_TRUE(window_->DrawingImage() == drawing);
 
     // Anything typed back in lets Next go on.
     Enter(text3, How::Typed, "?");

@@ -106,7 +106,7 @@ TEST(Window, ClearDrawingKeepsControlsAndActivationHappensOnce) {
     window.show(); // showing again poses no second problem
     EXPECT_EQ(Edit(window, "Text3")->text(), weight);
     window.ClearDrawing();
-    const QImage drawing = window.Picture();
+    const QImage drawing = window.DrawingImage();
     bool anyLine = false;
     for (int y = 0; y < drawing.height() && !anyLine; ++y) {
         for (int x = 0; x < drawing.width(); ++x) {

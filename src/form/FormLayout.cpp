@@ -4,8 +4,8 @@
 
 namespace FormLayout {
 
-const ControlEntry* Find(std::string_view name) {
-    const std::size_t row = RowNamed(name);
+const ControlEntry* FindRow(std::string_view name) {
+    const std::size_t row = IndexNamed(name);
     return row < Controls.size() ? &Controls[row] : nullptr;
 }
 

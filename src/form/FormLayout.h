@@ -271,7 +271,7 @@ inline constexpr auto FocusOrder = std::to_array<std::string_view>({
 });
 
 // The row named `name`, or Controls.size() where there is none.
-constexpr std::size_t RowNamed(std::string_view name) {
+constexpr std::size_t IndexNamed(std::string_view name) {
     std::size_t row = 0;
     while (row < Controls.size() && Controls[row].name != name) {
         ++row;
@@ -281,7 +281,7 @@ constexpr std::size_t RowNamed(std::string_view name) {
 
 // The row of a name from outside the program (a clicked element's id), or
 // nothing.
-const ControlEntry* Find(std::string_view name);
+const ControlEntry* FindRow(std::string_view name);
 
 // The name of the control that the logic addresses as `name`: "Text7",
 // "Label8"; for the scoreboard's arrays the name before the index, "Text1"
@@ -310,7 +310,7 @@ constexpr std::string_view BaseName(ControlName name) {
 
 // Whether the row's name is the control's: the base name alone for index
 // 0, else the base name, "_" and the index in decimal ("Text1_3").
-constexpr bool Names(std::string_view rowName, Control control) {
+constexpr bool IsNameOf(std::string_view rowName, Control control) {
     const std::string_view base = BaseName(control.name);
     if (control.index == 0) {
         return rowName == base;
@@ -337,9 +337,9 @@ constexpr bool Names(std::string_view rowName, Control control) {
 // an index past the end of its array, is a fault in the program, which
 // ends it rather than let the call go nowhere. In a constant expression it
 // does not compile.
-constexpr std::size_t RowOf(Control control) {
+constexpr std::size_t IndexOf(Control control) {
     for (std::size_t row = 0; row < Controls.size(); ++row) {
-        if (Names(Controls[row].name, control)) {
+        if (IsNameOf(Controls[row].name, control)) {
             return row;
         }
     }
@@ -348,10 +348,10 @@ constexpr std::size_t RowOf(Control control) {
 
 namespace detail {
 
-constexpr int RowsNaming(Control control) {
+constexpr int CountRowsFor(Control control) {
     int rows = 0;
     for (const ControlEntry& entry : Controls) {
-        rows += Names(entry.name, control) ? 1 : 0;
+        rows += IsNameOf(entry.name, control) ? 1 : 0;
     }
     return rows;
 }
@@ -364,7 +364,7 @@ constexpr bool EachControlHasOneRow() {
           ControlName::Text6, ControlName::Text7, ControlName::Label7, ControlName::Label8}) {
         const bool array = name == ControlName::Text1 || name == ControlName::Text2;
         for (int index = array ? 1 : 0; index <= (array ? ControlArrayLength : 0); ++index) {
-            if (RowsNaming({name, index}) != 1) {
+            if (CountRowsFor({name, index}) != 1) {
                 return false;
             }
         }
@@ -372,7 +372,7 @@ constexpr bool EachControlHasOneRow() {
     return true;
 }
 
-constexpr int RowsNamed(std::string_view name) {
+constexpr int CountRowsNamed(std::string_view name) {
     int rows = 0;
     for (const ControlEntry& entry : Controls) {
         rows += entry.name == name ? 1 : 0;
@@ -382,7 +382,7 @@ constexpr int RowsNamed(std::string_view name) {
 
 constexpr bool EachFocusStopHasOneRow() {
     for (const std::string_view name : FocusOrder) {
-        if (RowsNamed(name) != 1) {
+        if (CountRowsNamed(name) != 1) {
             return false;
         }
     }

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "form/FormLayout.h"
-#include "form/PageMarkup.h"
+#include "web/PageMarkup.h"
 
 using emscripten::val;
 using PageMarkup::Css;
+using PageMarkup::CssPixels;
 using PageMarkup::FamilyList;
-using PageMarkup::Pixels;
 
 namespace {
 
@@ -29,8 +29,8 @@ PageForm::PageForm()
     document_.set("title", std::string(FormLayout::Title));
     form1_.set("id", std::string("Form1"));
     val style = form1_["style"];
-    style.set("width", Pixels(FormLayout::Width));
-    style.set("height", Pixels(FormLayout::Height));
+    style.set("width", CssPixels(FormLayout::Width));
+    style.set("height", CssPixels(FormLayout::Height));
     style.set("background", Css(FormLayout::Black));
     style.call<void>("setProperty", std::string("--proportional"),
                      FamilyList(FormLayout::ProportionalFamilies));
@@ -45,7 +45,7 @@ PageForm::PageForm()
     context_ = canvas_.call<val>("getContext", std::string("2d"));
 
     BuildControls();
-    Quiz().Form_Load();
+    Load();
 }
 
 // The controls are made from markup in one go, far quicker at start-up
@@ -74,8 +74,8 @@ void PageForm::BuildControls() {
 
 void PageForm::FitCaption(val label, const FormLayout::ControlEntry& entry,
                           std::string_view caption) {
-    const FormLayout::BlankRow row = FormLayout::FindBlankRow(caption);
-    if (row.count == 0) {
+    const FormHost::CaptionParts parts = SplitCaption(caption);
+    if (parts.count == 0) {
         return;
     }
     val measure = document_.call<val>("createElement", std::string("canvas"))
@@ -83,9 +83,9 @@ void PageForm::FitCaption(val label, const FormLayout::ControlEntry& entry,
     measure.set("font", PageMarkup::CssFont(entry.font));
     const double width =
         measure.call<val>("measureText", std::string(caption))["width"].as<double>();
-    if (const int narrowing = FormLayout::BlankNarrowing(width - entry.rect.width, row.count);
+    if (const int narrowing = FormLayout::BlankNarrowing(width - entry.rect.width, parts.count);
         narrowing > 0) {
-        label["firstElementChild"]["style"].set("letterSpacing", Pixels(-narrowing));
+        label["firstElementChild"]["style"].set("letterSpacing", CssPixels(-narrowing));
     }
 }
 
@@ -102,7 +102,7 @@ void PageForm::Show() {
     document_.call<val>("getElementById", std::string(FormLayout::FocusOrder.front()))
         .call<void>("focus");
     if (document_["visibilityState"].as<std::string>() == "visible") {
-        Activate();
+        ShowFirstProblem();
     } else {
         // Opened in a background tab: the first problem waits until the
         // pupil looks at the page.
@@ -110,7 +110,7 @@ void PageForm::Show() {
     }
 }
 
-void PageForm::Activate() {
+void PageForm::ShowFirstProblem() {
     if (!FormHost::Activate()) {
         return;
     }
@@ -133,12 +133,12 @@ void PageForm::HandleEvent(val event) {
             val::global("location").call<void>("reload");
             return;
         }
-        if (const FormLayout::ControlEntry* entry = FormLayout::Find(id)) {
+        if (const FormLayout::ControlEntry* entry = FormLayout::FindRow(id)) {
             Press(*entry);
         }
     } else if (type == "visibilitychange") {
         if (document_["visibilityState"].as<std::string>() == "visible") {
-            Activate();
+            ShowFirstProblem();
         }
     } else if (!Quiz().Ended()) {
         // resize, or the device pixel ratio changed (zoom, another screen)
@@ -157,20 +157,19 @@ void PageForm::Fit() {
     const double viewHeight = root["clientHeight"].as<double>();
     const PageMarkup::Placement place = PageMarkup::PlaceForm(viewWidth, viewHeight, ratio);
     val style = form1_["style"];
-    style.set("left", Pixels(place.left));
-    style.set("top", Pixels(place.top));
+    style.set("left", CssPixels(place.left));
+    style.set("top", CssPixels(place.top));
     style.set("transform", PageMarkup::ScaleTransform(place.scale));
-    if (ratio * place.scale != canvasRatio_) {
-        canvasRatio_ = ratio * place.scale;
-        Drawing& drawing = ShownSurface();
-        drawing.SetRatio(canvasRatio_);
+    if (FollowScreenRatio(ratio * place.scale) || !canvasSized_) {
+        canvasSized_ = true;
+        const Drawing& drawing = Picture();
         // The canvas covers exactly its backing store's device pixels (the
         // drawing's own ratio may be clamped; the browser then scales it,
         // pixel by pixel: see the style sheet).
         canvas_.set("width", drawing.DeviceWidth());
         canvas_.set("height", drawing.DeviceHeight());
-        canvas_["style"].set("width", Pixels(drawing.DeviceWidth() / drawing.Ratio()));
-        canvas_["style"].set("height", Pixels(drawing.DeviceHeight() / drawing.Ratio()));
+        canvas_["style"].set("width", CssPixels(drawing.DeviceWidth() / drawing.Ratio()));
+        canvas_["style"].set("height", CssPixels(drawing.DeviceHeight() / drawing.Ratio()));
     }
     WatchRatio(ratio);
     Flush();
@@ -194,7 +193,7 @@ void PageForm::WatchRatio(double ratio) {
 }
 
 void PageForm::Flush() {
-    Drawing& drawing = ShownSurface();
+    Drawing& drawing = Picture();
     const std::vector<Drawing::Area> changed = drawing.TakeChanged();
     if (changed.empty()) {
         return;
@@ -214,7 +213,7 @@ void PageForm::Flush() {
 }
 
 val PageForm::Element(Control control) const {
-    return elements_[FormLayout::RowOf(control)];
+    return elements_[FormLayout::IndexOf(control)];
 }
 
 std::string PageForm::GetText(Control box) const {
@@ -228,7 +227,7 @@ void PageForm::SetText(Control box, std::string_view text) {
 // As the label was made: a row of ideographic spaces keeps its own span,
 // narrowed to fit.
 void PageForm::SetCaption(Control label, std::string_view text) {
-    const FormLayout::ControlEntry& entry = FormLayout::Controls[FormLayout::RowOf(label)];
+    const FormLayout::ControlEntry& entry = FormLayout::Controls[FormLayout::IndexOf(label)];
     val element = Element(label);
     element.set("innerHTML", PageMarkup::CaptionMarkup(text));
     FitCaption(element, entry, text);
@@ -240,8 +239,8 @@ void PageForm::SetVisible(Control label, bool shown) {
 
 void PageForm::SetPosition(Control box, int left, int top) {
     val style = Element(box)["style"];
-    style.set("left", Pixels(left));
-    style.set("top", Pixels(top));
+    style.set("left", CssPixels(left));
+    style.set("top", CssPixels(top));
 }
 
 // A page cannot close its tab: the form goes, and one line says the run is

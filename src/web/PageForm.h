@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "form/FormHost.h"
 #include "form/FormLayout.h"
+#include "host/FormHost.h"
 
 class PageForm : public FormHost {
   public:
@@ -42,7 +42,8 @@ class PageForm : public FormHost {
                     std::string_view caption);
     // The control's element: the one built from its row of the table.
     emscripten::val Element(Control control) const;
-    void Activate();
+    // Poses the first problem (once) and shows it.
+    void ShowFirstProblem();
     // Centres the form on whole device pixels and scales it down uniformly
     // where the viewport is smaller than the form.
     void Fit();
@@ -59,6 +60,6 @@ class PageForm : public FormHost {
     // Matches while the device pixel ratio stays watchedRatio_.
     emscripten::val ratioQuery_ = emscripten::val::undefined();
     double watchedRatio_ = 0;
-    // What the canvas was last sized for.
-    double canvasRatio_ = 0;
+    // Whether the canvas has been given the drawing's size yet.
+    bool canvasSized_ = false;
 };

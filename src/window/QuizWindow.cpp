@@ -92,22 +92,21 @@ void SetColours(QWidget* widget, Colour text, Colour background) {
 // fits as it is or has no such run.
 QString FittedCaption(const QString& caption, const QFont& font, int width) {
     const QByteArray utf8 = caption.toUtf8();
-    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    const FormLayout::BlankRow row = FormLayout::FindBlankRow(text);
-    if (row.count == 0) {
+    const FormHost::CaptionParts parts = FormHost::SplitCaption(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (parts.count == 0) {
         return caption; // nothing to narrow; not worth measuring
     }
     const int narrowing = FormLayout::BlankNarrowing(
-        QFontMetrics(font).horizontalAdvance(caption) - width, row.count);
+        QFontMetrics(font).horizontalAdvance(caption) - width, parts.count);
     if (narrowing == 0) {
         return caption;
     }
     return QString("<p style=\"white-space:pre\">%1<span style=\"letter-spacing:-%2px\">%3</span>"
                    "%4</p>")
-        .arg(ToQString(text.substr(0, row.first)).toHtmlEscaped())
+        .arg(ToQString(parts.before).toHtmlEscaped())
         .arg(narrowing)
-        .arg(ToQString(text.substr(row.first, row.end - row.first)),
-             ToQString(text.substr(row.end)).toHtmlEscaped());
+        .arg(ToQString(parts.blanks), ToQString(parts.after).toHtmlEscaped());
 }
 
 void ShowCaption(QLabel* label, const QString& caption) {
@@ -130,7 +129,7 @@ QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), FormHost(PixelOrder) 
     // paintEvent paints every pixel itself; no need to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     BuildControls();
-    Quiz().Form_Load();
+    Load();
 }
 
 QuizWindow::~QuizWindow() = default;
@@ -198,7 +197,7 @@ void QuizWindow::BuildControls() {
     // Keyboard focus order; the window opens on the first.
     QWidget* previous = nullptr;
     for (const std::string_view name : FormLayout::FocusOrder) {
-        QWidget* widget = widgets_[FormLayout::RowNamed(name)];
+        QWidget* widget = widgets_[FormLayout::IndexNamed(name)];
         if (previous == nullptr) {
             widget->setFocus();
         } else {
@@ -222,8 +221,8 @@ void QuizWindow::ShowCentred() {
     show();
 }
 
-QImage QuizWindow::Picture() const {
-    const Drawing& drawing = Surface();
+QImage QuizWindow::DrawingImage() const {
+    const Drawing& drawing = Picture();
     QImage picture(drawing.Pixels(), drawing.DeviceWidth(), drawing.DeviceHeight(),
                    static_cast<qsizetype>(drawing.DeviceWidth()) * 4, PixelFormat);
     picture.setDevicePixelRatio(drawing.Ratio());
@@ -232,8 +231,8 @@ QImage QuizWindow::Picture() const {
 
 // The changed device pixels, widened to whole pixels of the layout.
 void QuizWindow::DrawingChanged() {
-    for (const Drawing::Area& area : ShownSurface().TakeChanged()) {
-        const Drawing::Area layout = Surface().LayoutCovering(area);
+    for (const Drawing::Area& area : Picture().TakeChanged()) {
+        const Drawing::Area layout = Picture().LayoutCovering(area);
         update(layout.left, layout.top, layout.right - layout.left, layout.bottom - layout.top);
     }
 }
@@ -241,9 +240,8 @@ void QuizWindow::DrawingChanged() {
 // Shown, or moved to a screen of another pixel ratio: the lines afresh at
 // this one. (A paint follows, which covers every pixel it must.)
 void QuizWindow::FollowScreenRatio() {
-    if (Surface().Ratio() != devicePixelRatioF()) {
-        ShownSurface().SetRatio(devicePixelRatioF());
-        ShownSurface().TakeChanged();
+    if (FormHost::FollowScreenRatio(devicePixelRatioF())) {
+        Picture().TakeChanged();
     }
 }
 
@@ -252,12 +250,12 @@ void QuizWindow::FollowScreenRatio() {
 void QuizWindow::paintEvent(QPaintEvent* event) {
     FollowScreenRatio();
     QPainter painter(this);
-    const QImage picture = Picture();
+    const QImage picture = DrawingImage();
     const double ratio = picture.devicePixelRatio();
     // The device pixels the event's rectangle touches, and the same place in
     // layout pixels, so that nothing is scaled on the way.
     const QRect rect = event->rect();
-    const Drawing::Area device = Surface().DeviceTouched(
+    const Drawing::Area device = Picture().DeviceTouched(
         {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
     if (device.Empty()) {
         return;
@@ -268,7 +266,7 @@ void QuizWindow::paintEvent(QPaintEvent* event) {
 }
 
 QWidget* QuizWindow::Widget(Control control) const {
-    return widgets_[FormLayout::RowOf(control)];
+    return widgets_[FormLayout::IndexOf(control)];
 }
 
 QLineEdit* QuizWindow::Box(Control box) const {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "form/FormHost.h"
 #include "form/FormLayout.h"
+#include "host/FormHost.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,7 +29,7 @@ class QuizWindow : public QWidget, public FormHost {
     // The lines drawn so far, over the black background, at the window's
     // device pixel ratio: a view of the drawing's pixels, valid until the
     // next drawing call.
-    QImage Picture() const;
+    QImage DrawingImage() const;
 
     // FormServices
     std::string GetText(Control box) const override;

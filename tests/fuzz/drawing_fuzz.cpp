@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DrawingChecks.h"
-#include "form/Drawing.h"
+#include "host/Drawing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 namespace PageMarkup {
 
 // A length in CSS pixels: "12px", "572.88px".
-std::string Pixels(double length);
+std::string CssPixels(double length);
 
 // A colour in CSS: "rgb(255, 255, 0)".
 std::string Css(Colour colour);

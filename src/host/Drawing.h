@@ -58,6 +58,9 @@ class Drawing {
     // MaxRatio; anything not a positive number reads as 1). The whole
     // surface counts as changed.
     void SetRatio(double ratio);
+    // The ratio the buffer is drawn at for a screen's ratio: clamped to
+    // MinRatio .. MaxRatio, and 1 for anything not a positive number.
+    static double UsableRatio(double ratio);
     double Ratio() const { return ratio_; }
     int DeviceWidth() const { return deviceWidth_; }
     int DeviceHeight() const { return deviceHeight_; }

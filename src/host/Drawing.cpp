@@ -1,4 +1,4 @@
-#include "form/Drawing.h"
+#include "host/Drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,8 +91,12 @@ int Drawing::PenStart(int c, double ratio) {
     return static_cast<int>(std::floor((c + 0.5) * ratio - PenWidth(ratio) / 2.0 + 0.5));
 }
 
+double Drawing::UsableRatio(double ratio) {
+    return ratio > 0 ? std::clamp(ratio, MinRatio, MaxRatio) : 1; // NaN reads as 1 too
+}
+
 void Drawing::SetRatio(double ratio) {
-    ratio = ratio > 0 ? std::clamp(ratio, MinRatio, MaxRatio) : 1; // NaN reads as 1 too
+    ratio = UsableRatio(ratio);
     ratio_ = ratio;
     deviceWidth_ = std::max(1, static_cast<int>(std::lround(width_ * ratio)));
     deviceHeight_ = std::max(1, static_cast<int>(std::lround(height_ * ratio)));

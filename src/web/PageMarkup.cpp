@@ -1,8 +1,10 @@
-#include "form/PageMarkup.h"
+#include "web/PageMarkup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "host/FormHost.h"
 
 namespace PageMarkup {
 
@@ -67,7 +69,7 @@ std::string RatioQuery(double ratio) {
            "dppx) and (max-resolution: " + Decimal(ratio + margin, true) + "dppx)";
 }
 
-std::string Pixels(double length) {
+std::string CssPixels(double length) {
     std::string text = std::to_string(length);
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') {
@@ -94,7 +96,7 @@ std::string CssFont(const FormLayout::Font& font) {
     const std::string families = font.face == FormLayout::Face::Monospace
                                      ? FamilyList(FormLayout::MonospaceFamilies)
                                      : FamilyList(FormLayout::ProportionalFamilies);
-    return std::string(bold ? "bold " : "") + Pixels(font.pixels) + " " + families;
+    return std::string(bold ? "bold " : "") + CssPixels(font.pixels) + " " + families;
 }
 
 std::string Escaped(std::string_view text) {
@@ -156,12 +158,12 @@ std::string Markup(const FormLayout::ControlEntry& entry) {
 }
 
 std::string Declarations(const FormLayout::ControlEntry& entry) {
-    std::string css = "left:" + Pixels(entry.rect.left) + ";top:" + Pixels(entry.rect.top) +
-                      ";width:" + Pixels(entry.rect.width) +
-                      ";height:" + Pixels(entry.rect.height) + ";font-family:" +
+    std::string css = "left:" + CssPixels(entry.rect.left) + ";top:" + CssPixels(entry.rect.top) +
+                      ";width:" + CssPixels(entry.rect.width) +
+                      ";height:" + CssPixels(entry.rect.height) + ";font-family:" +
                       (entry.font.face == FormLayout::Face::Monospace ? "var(--monospace)"
                                                                       : "var(--proportional)") +
-                      ";font-size:" + Pixels(entry.font.pixels) + ";font-weight:" +
+                      ";font-size:" + CssPixels(entry.font.pixels) + ";font-weight:" +
                       (entry.font.face == FormLayout::Face::Window ? "normal" : "bold") +
                       ";text-align:" + TextAlign(entry.alignment) + ";";
     if (entry.kind == FormLayout::Kind::Label) {
@@ -174,14 +176,13 @@ std::string Declarations(const FormLayout::ControlEntry& entry) {
 }
 
 std::string CaptionMarkup(std::string_view caption) {
-    const FormLayout::BlankRow row = FormLayout::FindBlankRow(caption);
-    if (row.count == 0) {
+    const FormHost::CaptionParts parts = FormHost::SplitCaption(caption);
+    if (parts.count == 0) {
         return Escaped(caption);
     }
     // The row of blanks in a span of its own, to be narrowed to fit.
-    return Escaped(caption.substr(0, row.first)) + "<span>" +
-           std::string(caption.substr(row.first, row.end - row.first)) + "</span>" +
-           Escaped(caption.substr(row.end));
+    return Escaped(parts.before) + "<span>" + std::string(parts.blanks) + "</span>" +
+           Escaped(parts.after);
 }
 
 } // namespace PageMarkup

@@ -1,7 +1,28 @@
-#include "form/FormHost.h"
+#include "host/FormHost.h"
 
 FormHost::FormHost(Drawing::ByteOrder order)
     : form_(*this), drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, order) {}
+
+void FormHost::Load() {
+    form_.Form_Load();
+}
+
+bool FormHost::FollowScreenRatio(double ratio) {
+    if (Drawing::UsableRatio(ratio) == drawing_.Ratio()) {
+        return false;
+    }
+    drawing_.SetRatio(ratio);
+    return true;
+}
+
+FormHost::CaptionParts FormHost::SplitCaption(std::string_view caption) {
+    const FormLayout::BlankRow row = FormLayout::FindBlankRow(caption);
+    if (row.count == 0) {
+        return {caption, {}, {}, 0};
+    }
+    return {caption.substr(0, row.first), caption.substr(row.first, row.end - row.first),
+            caption.substr(row.end), row.count};
+}
 
 bool FormHost::Activate() {
     if (activated_ || form_.Ended()) {

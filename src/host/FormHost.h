@@ -8,10 +8,10 @@
 // Plain C++: no toolkit.
 #pragma once
 
-#include "form/Drawing.h"
 #include "form/FormLayout.h"
 #include "form/FormServices.h"
 #include "form/RandomSource.h"
+#include "host/Drawing.h"
 #include "quiz/Form1.h"
 
 class FormHost : public FormServices {
@@ -21,7 +21,13 @@ class FormHost : public FormServices {
     const Form1& Quiz() const { return form_; }
     // For driving the handlers directly (benchmarks).
     Form1& Quiz() { return form_; }
-    const Drawing& Surface() const { return drawing_; }
+    // The drawing the front-end shows: its pixels, ratio and changed
+    // rectangles.
+    const Drawing& Picture() const { return drawing_; }
+    Drawing& Picture() { return drawing_; }
+
+    // Runs Form_Load once the front-end's controls exist.
+    void Load();
 
     // Poses the first problem when the form is first shown to the pupil;
     // later calls, and calls after the end, pose nothing. True when it posed
@@ -41,9 +47,24 @@ class FormHost : public FormServices {
     double NextRandom() final;
     int ClockSeconds() final;
 
+    // Keeps the picture at the screen's ratio of device pixels per layout
+    // pixel, drawing it afresh only where that changes what is drawn (a
+    // ratio beyond the drawing's range is drawn as the nearest end of it).
+    // True when it was drawn afresh: its changed rectangles then cover it.
+    bool FollowScreenRatio(double ratio);
+
+    // A caption split around its row of ideographic spaces (the score
+    // label's, which a box covers): the text before and after the row, the
+    // row itself, and the number of spaces in it (0 where it has none: the
+    // whole caption is then `before`). Both front-ends show the row apart,
+    // narrowed by FormLayout::BlankNarrowing where the caption is too wide.
+    struct CaptionParts {
+        std::string_view before, blanks, after;
+        int count = 0;
+    };
+    static CaptionParts SplitCaption(std::string_view caption);
+
   protected:
-    // For showing it: its ratio and its changed rectangles.
-    Drawing& ShownSurface() { return drawing_; }
     // The drawing changed: its changed rectangles (Drawing::TakeChanged) are
     // to be shown, now or once the event is handled.
     virtual void DrawingChanged() {}
