@@ -127,7 +127,6 @@ class Site:
 
     def __init__(self):
         self.root = pathlib.Path(tempfile.mkdtemp(prefix="app-test-site-"))
-        self.folder = self.root / FOLDER.strip("/")
         self.put(APP)
         handler = functools.partial(_LoggingHandler, directory=str(self.root))
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -137,13 +136,14 @@ class Site:
         self.url = self.origin + FOLDER
         self.running = True
 
-    def put(self, app, only=None):
+    def put(self, app, only=None, folder=FOLDER):
         """Copies the app's files (or only those named) into the folder, as
         a teacher copies a build onto the server."""
-        self.folder.mkdir(parents=True, exist_ok=True)
+        target = self.root / folder.strip("/")
+        target.mkdir(parents=True, exist_ok=True)
         for path in sorted(app.iterdir()):
             if only is None or path.name in only:
-                shutil.copyfile(path, self.folder / path.name)
+                shutil.copyfile(path, target / path.name)
 
     def asked(self):
         """The paths asked for since the last call, in order."""
@@ -204,10 +204,10 @@ class App:
         return self.js("const e = document.getElementById(arguments[0]); return e ? e.value : null",
                        name)
 
-    def open(self, path="index.html"):
+    def open(self, path="index.html", folder=FOLDER):
         """Opens the app (a start, or with the same address again, a
         reload) and waits for its first problem."""
-        self.engine.get(self.site.url + path)
+        self.engine.get(self.site.origin + folder + path)
         self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
 
     def caches(self):
@@ -281,13 +281,13 @@ class AppTest(unittest.TestCase):
         self.addCleanup(self.site.close)
         self.addCleanup(self.app.close)
 
-    def cache_of(self, folder):
-        """The one cache the app of FOLDER should have: the worker's files,
-        all of them and nothing else, under a name with the build's
-        version."""
-        version = re.search(r" ([0-9a-f]{16})`;", (folder / WORKER).read_text()).group(1)
-        return {f"{self.site.url} {version}": sorted(self.site.url + name
-                                                      for name in worker_files(folder))}
+    def cache_of(self, build, folder=FOLDER):
+        """The one cache that the app BUILD served at FOLDER should have:
+        the worker's files, all of them and nothing else, under a name with
+        the folder and the build's version."""
+        version = re.search(r" ([0-9a-f]{16})`;", (build / WORKER).read_text()).group(1)
+        url = self.site.origin + folder
+        return {f"{url} {version}": sorted(url + name for name in worker_files(build))}
 
     def assert_quiet(self):
         self.assertEqual(self.app.engine.console(), [])
@@ -417,7 +417,8 @@ class AppUpdate(AppTest):
     """A second build copied onto the server: while the copy is half done
     the app stays the first build, whole; once it is done, the next start
     with the network fetches the second build and the start after shows it
-    (or already that one), with only its files kept."""
+    (or already that one), with only its files kept. Another copy of the
+    app in another folder of the server keeps its own."""
 
     def test_second_build(self):
         app, site = self.app, self.site
@@ -434,8 +435,14 @@ class AppUpdate(AppTest):
                         *[str(p) for p in sorted(APP.glob("*.png"))]], check=True)
         self.assertNotEqual(self.cache_of(second), self.cache_of(APP))
 
+        other = "/school/other-class/"
+        site.put(APP, folder=other)
+        app.open(folder=other)
+        app.wait_for_worker()
+        kept = self.cache_of(APP, other)
         app.open()
         app.wait_for_worker()
+        self.assertEqual(app.caches(), {**kept, **self.cache_of(APP)})
         site.asked()
 
         # Half copied: the new worker, the old page. At the next start the
@@ -449,20 +456,21 @@ class AppUpdate(AppTest):
                      "the new worker asking for its files", 30)
         app.settle()
         self.assert_shows(1)
-        self.assertEqual(app.caches(), self.cache_of(APP))
+        self.assertEqual(app.caches(), {**kept, **self.cache_of(APP)})
         site.asked()
 
         site.put(second)
         app.open()
         app.settle()
-        app.wait_for(lambda: app.caches() == self.cache_of(second), "the second build's cache")
+        app.wait_for(lambda: app.caches() == {**kept, **self.cache_of(second)},
+                     "the second build's cache")
         app.open()
         self.assert_shows(2)
         site.stop()
         app.open()
         self.assert_shows(2)
         app.whole_run()
-        self.assertEqual(app.caches(), self.cache_of(second))
+        self.assertEqual(app.caches(), {**kept, **self.cache_of(second)})
         self.assert_quiet()
 
 
