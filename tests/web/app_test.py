@@ -22,6 +22,7 @@ import os
 import pathlib
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -123,16 +124,18 @@ class _LoggingHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Site:
-    """A loopback web server with the app in a subfolder."""
+    """A web server with the app in a subfolder: on the loopback address,
+    where a browser runs workers as it does on https, or on another of the
+    machine's addresses, as a school's intranet serves plain http."""
 
-    def __init__(self):
+    def __init__(self, host="127.0.0.1"):
         self.root = pathlib.Path(tempfile.mkdtemp(prefix="app-test-site-"))
         self.put(APP)
         handler = functools.partial(_LoggingHandler, directory=str(self.root))
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = http.server.ThreadingHTTPServer((host, 0), handler)
         self.server.asked = []
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.origin = f"http://127.0.0.1:{self.server.server_port}"
+        self.origin = f"http://{host}:{self.server.server_port}"
         self.url = self.origin + FOLDER
         self.running = True
 
@@ -275,8 +278,10 @@ class App:
 
 
 class AppTest(unittest.TestCase):
+    host = "127.0.0.1"
+
     def setUp(self):
-        self.site = Site()
+        self.site = Site(self.host)
         self.app = App(self.site)
         self.addCleanup(self.site.close)
         self.addCleanup(self.app.close)
@@ -471,6 +476,40 @@ class AppUpdate(AppTest):
         self.assert_shows(2)
         app.whole_run()
         self.assertEqual(app.caches(), {**kept, **self.cache_of(second)})
+        self.assert_quiet()
+
+
+def own_address():
+    """One of this machine's addresses other than the loopback's, or None."""
+    # The address a datagram to another network would leave from: connecting
+    # sends nothing, it only picks the route.
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        try:
+            probe.connect(("198.51.100.1", 9))
+            address = probe.getsockname()[0]
+        except OSError:
+            return None
+    return None if address.startswith("127.") else address
+
+
+@unittest.skipIf(ENGINE == "firefox", "not in firefox: the page tests' profile sends every "
+                 "address but the loopback's to a closed proxy")
+@unittest.skipUnless(own_address(), "the machine has no address but the loopback's")
+class AppPlainHttp(AppTest):
+    """Served over plain http from another machine (a school intranet
+    without https): the browser gives the page no worker; the app works
+    online as the page does, asks for nothing more and says nothing."""
+
+    host = own_address()
+
+    def test_works_online(self):
+        app = self.app
+        app.open()
+        self.assertEqual(app.js("return [isSecureContext, 'serviceWorker' in navigator]"),
+                         [False, False])
+        app.whole_run()
+        self.assertLessEqual(set(self.site.asked()), {FOLDER + "index.html",
+                                                      FOLDER + "manifest.webmanifest"})
         self.assert_quiet()
 
 
