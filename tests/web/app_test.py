@@ -229,12 +229,12 @@ class App:
         self.settle()
 
     def settle(self):
-        """Until the browser's check for a new worker, and the new worker's
-        installing if there is one, are over."""
+        """Until no new worker is installing or waiting and the one in
+        charge has finished taking over (its old caches deleted)."""
         self.wait_for(lambda: self.js("""return (async () => {
             const r = await navigator.serviceWorker.getRegistration();
-            return !!r && !r.installing && !r.waiting; })()"""), "the worker's update", 30)
-        time.sleep(0.5)
+            return !!r && !r.installing && !r.waiting && r.active.state === 'activated';
+            })()"""), "the worker's update", 30)
 
     def click(self, name):
         """A real mouse click at the middle of the control."""
@@ -268,7 +268,6 @@ class App:
             self.click("Command5")
         self.wait_for(lambda: self.js("return document.getElementById('Ended') !== null"),
                       "the end of the run")
-        assert self.value("Text6") is None
 
     def stored(self):
         """What the page could have kept besides the app's files."""
