@@ -59,11 +59,22 @@ def worker_files(folder):
     return json.loads(re.search(r"const FILES = (\{.*?\});", text, re.S).group(1))
 
 
+def policy_tag(page):
+    """The page's one meta tag with its security policy."""
+    tags = re.findall(r"<meta\b[^>]*Content-Security-Policy[^>]*>", page, re.I)
+    assert len(tags) == 1, f"{len(tags)} policies"
+    return tags[0]
+
+
 def policy(page):
     """The page's security policy as {directive: [sources]}."""
-    metas = re.findall(r'<meta http-equiv="Content-Security-Policy"\s+content="([^"]*)"', page)
-    assert len(metas) == 1, f"{len(metas)} policies"
-    return {d.split()[0]: d.split()[1:] for d in html.unescape(metas[0]).split(";") if d.strip()}
+    text = html.unescape(re.search(r'content="([^"]*)"', policy_tag(page)).group(1))
+    return {d.split()[0]: d.split()[1:] for d in text.split(";") if d.strip()}
+
+
+def inline_scripts(page):
+    return [m.group(2) for m in re.finditer(r"<script\b([^>]*)>(.*?)</script>", page, re.S)
+            if "src=" not in m.group(1)]
 
 
 def csp_hash(data):
@@ -350,23 +361,26 @@ class AppFiles(unittest.TestCase):
         page = PAGE.read_text(encoding="utf-8")
         app = (APP / "index.html").read_text(encoding="utf-8")
         # The one file neither installs nor registers anything.
-        for word in ("manifest", "serviceWorker", "apple-touch-icon"):
+        for word in ('rel="manifest"', "serviceWorker", "apple-touch-icon"):
             self.assertNotIn(word, page)
 
         # The app is the page with the new head lines, and its policy the
         # page's with only what the app needs added.
         before, after = policy(page), policy(app)
-        scripts = re.findall(r"<script>(.*?)</script>", app, re.S)
-        new = [s for s in scripts if s not in page]
+        scripts = inline_scripts(app)
+        new = [s for s in scripts if s not in inline_scripts(page)]
         self.assertEqual(len(new), 1)
         self.assertIn("serviceWorker.register", new[0])
         self.assertEqual(after, {**before, "script-src": before["script-src"] + [csp_hash(new[0])],
-                                 "img-src": before["img-src"] + ["'self'"],
+                                 "img-src": before.get("img-src", []) + ["'self'"],
                                  "manifest-src": ["'self'"], "worker-src": ["'self'"]})
         for script in scripts:
             self.assertIn(csp_hash(script), after["script-src"])
-        self.assertEqual(re.sub(r"<meta http-equiv=.*?</script>\n", "", app, count=1, flags=re.S),
-                         re.sub(r"<meta http-equiv=[^>]*>\n", "", page, count=1))
+        # Apart from the policy and the lines after it up to the new
+        # script, the app's page is the one file, byte for byte.
+        start = app.index(policy_tag(app))
+        end = app.index("</script>", start) + len("</script>")
+        self.assertEqual(app[:start] + app[end:], page.replace(policy_tag(page), "", 1))
 
         # The worker keeps exactly the other files of the folder, by their
         # hashes.
