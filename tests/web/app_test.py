@@ -446,7 +446,8 @@ class AppUpdate(AppTest):
         # icons the same.
         page = PAGE.read_text(encoding="utf-8")
         changed = work / "density-drill.html"
-        changed.write_text(page.replace("<head>", '<head>\n<meta name="test-build" content="2">', 1),
+        tag = policy_tag(page)
+        changed.write_text(page.replace(tag, tag + '\n<meta name="test-build" content="2">', 1),
                            encoding="utf-8")
         second = work / "density-drill"
         subprocess.run(["/usr/bin/python3", str(MAKE_APP), str(changed), str(second),
