@@ -73,8 +73,10 @@ def policy(page):
 
 
 def inline_scripts(page):
+    """The scripts that the page runs from itself (not those of a data
+    type, which a browser does not run)."""
     return [m.group(2) for m in re.finditer(r"<script\b([^>]*)>(.*?)</script>", page, re.S)
-            if "src=" not in m.group(1)]
+            if "src=" not in m.group(1) and "application/octet-stream" not in m.group(1)]
 
 
 def csp_hash(data):
@@ -388,6 +390,43 @@ class AppFiles(unittest.TestCase):
         self.assertEqual(set(files), {p.name for p in APP.iterdir()} - {WORKER})
         for name, digest in files.items():
             self.assertEqual("'" + digest + "'", csp_hash((APP / name).read_bytes()), name)
+
+
+    def test_made_from_any_page(self):
+        """make_app.py finds the policy and the scripts however the page
+        writes them, and refuses a page whose policy it cannot tell."""
+        script = "<script>go()</script>"
+        data = '<script type="application/octet-stream">AAAA</script>'
+        cases = [  # (the page's head, made?)
+            (f"""<meta http-equiv="Content-Security-Policy" content="default-src 'none'; """
+             f"""script-src {csp_hash("go()")}">{script}""", True),
+            (f"""<meta content="script-src {csp_hash("go()")}; img-src data:"\n"""
+             f"""      HTTP-EQUIV='content-security-policy'>{script}{data}""", True),
+            (f"<meta http-equiv=Content-Security-Policy content=\"script-src 'none'\">", True),
+            (script, False),
+            (f"""<meta http-equiv="Content-Security-Policy" content="script-src 'none'">""" * 2,
+             False),
+        ]
+        work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-make-"))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        for head, made in cases:
+            with self.subTest(head=head):
+                page = work / "page.html"
+                page.write_text(f"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=utf-8>\n{head}\n"
+                                "<title>t</title>\n</head>\n<body></body>\n</html>\n")
+                done = subprocess.run(["/usr/bin/python3", str(MAKE_APP), str(page), str(work / "app"),
+                                       *map(str, sorted(APP.glob("*.png")))],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode == 0, made, done.stderr)
+                if not made:
+                    continue
+                app = (work / "app" / "index.html").read_text()
+                directives = policy(app)
+                for script in inline_scripts(app):
+                    self.assertIn(csp_hash(script), directives["script-src"])
+                self.assertNotIn("'none'", directives["script-src"])
+                for name in ("manifest-src", "worker-src", "img-src"):
+                    self.assertIn("'self'", directives[name])
 
 
 class AppOffline(AppTest):

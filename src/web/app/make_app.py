@@ -81,11 +81,20 @@ def allow(directives, name, source):
         sources.append(source)
 
 
+# Script types a browser runs (a script of another type is data, which the
+# policy need not allow).
+SCRIPT_TYPES = {"", "text/javascript", "application/javascript", "module"}
+
+
 def inline_scripts(page):
-    """The text of every script element without a src attribute."""
-    return [m.group(2) for m in re.finditer(r"<script\b(" + TAG[:-1] + r")>(.*?)</script\s*>",
-                                            page, re.S | re.I)
-            if "src" not in attributes(f"<script{m.group(1)}>")]
+    """The text of every script element that the browser runs from the
+    page itself (no src attribute)."""
+    found = []
+    for match in re.finditer(r"<script\b(" + TAG[:-1] + r")>(.*?)</script\s*>", page, re.S | re.I):
+        named = attributes(f"<script{match.group(1)}>")
+        if "src" not in named and named.get("type", "").strip().lower() in SCRIPT_TYPES:
+            found.append(match.group(2))
+    return found
 
 
 def make_page(page, head):
