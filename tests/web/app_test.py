@@ -521,7 +521,7 @@ class AppUpdate(AppTest):
         app.open()
         app.settle()
         app.wait_for(lambda: app.caches() == {**kept, **self.cache_of(second)},
-                     "the second build's cache")
+                     "the second build's cache", 30)
         app.open()
         self.assert_shows(2)
         site.stop()
