@@ -439,8 +439,8 @@ class AppOffline(AppTest):
         app.open()
         app.wait_for_worker()
         first = site.asked()
-        # The worker asked for each of its files once (the page, the
-        # manifest and the worker maybe twice: by the browser too).
+        # The server was asked for the worker and each of its files, and
+        # for nothing else (the page and the manifest by the browser too).
         files = set(worker_files(APP))
         self.assertEqual({p.removeprefix(FOLDER) for p in first}, files | {WORKER})
         self.assertEqual(app.caches(), self.cache_of(APP))
