@@ -185,7 +185,11 @@ class App:
         self.site = site
         self.profile = tempfile.mkdtemp(prefix="app-test-profile-")
         self.engine = None
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
 
     def start(self):
         """Starts the browser (again, on the same profile, where the engine's
@@ -294,8 +298,8 @@ class AppTest(unittest.TestCase):
 
     def setUp(self):
         self.site = Site(self.host)
-        self.app = App(self.site)
         self.addCleanup(self.site.close)
+        self.app = App(self.site)
         self.addCleanup(self.app.close)
 
     def cache_of(self, build, folder=FOLDER):
