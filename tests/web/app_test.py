@@ -334,8 +334,19 @@ class AppFiles(unittest.TestCase):
         # Relative, so the folder works at any path.
         for key in ("start_url", "scope", "id"):
             self.assertTrue(manifest[key].startswith("./"), key)
+        # What the page tells the browser, and iPadOS for its home screen.
+        app = (APP / "index.html").read_text(encoding="utf-8")
+        links = dict(re.findall(r'<link rel="([^"]+)" href="([^"]+)">', app))
+        metas = dict(re.findall(r'<meta name="([^"]+)" content="([^"]*)">', app))
+        self.assertEqual(links["manifest"], "manifest.webmanifest")
+        self.assertEqual({k: metas.get(k) for k in ("theme-color", "mobile-web-app-capable",
+                                                    "apple-mobile-web-app-capable",
+                                                    "apple-mobile-web-app-title")},
+                         {"theme-color": "#000000", "mobile-web-app-capable": "yes",
+                          "apple-mobile-web-app-capable": "yes",
+                          "apple-mobile-web-app-title": manifest["short_name"]})
         icons = [(i["src"], i["sizes"], i.get("purpose", "any")) for i in manifest["icons"]]
-        icons.append(("apple-touch-icon.png", "180x180", "apple"))
+        icons.append((links["apple-touch-icon"], "180x180", "apple"))
         self.assertTrue({("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")}
                         <= {(s, p) for _, s, p in icons})
         for src, sizes, purpose in icons:
