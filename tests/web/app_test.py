@@ -417,9 +417,9 @@ class AppFiles(unittest.TestCase):
              f"""script-src {csp_hash("go()")}">{script}""", True),
             (f"""<meta content="script-src {csp_hash("go()")}; img-src data:"\n"""
              f"""      HTTP-EQUIV='content-security-policy'>{script}{data}""", True),
-            (f"<meta http-equiv=Content-Security-Policy content=\"script-src 'none'\">", True),
+            ("<meta http-equiv=Content-Security-Policy content=\"script-src 'none'\">", True),
             (script, False),
-            (f"""<meta http-equiv="Content-Security-Policy" content="script-src 'none'">""" * 2,
+            ("""<meta http-equiv="Content-Security-Policy" content="script-src 'none'">""" * 2,
              False),
         ]
         work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-make-"))
