@@ -27,8 +27,9 @@ TEST_PACKAGES+=(desktop-file-utils appstream lintian)
 TEST_PACKAGES+=(clang libclang-rt-dev)
 # ...the web page: Debian's emscripten (its system libraries come prebuilt in
 # the package; it brings Node.js, which runs its tools), and Debian's Python
-# to serve the page...
-PAGE_PACKAGES=(cmake make emscripten nodejs python3 fonts-ipafont-gothic)
+# to serve the page and to make the web app beside it, whose icons
+# librsvg2-bin's rsvg-convert draws from the program's SVG icon...
+PAGE_PACKAGES=(cmake make emscripten nodejs python3 fonts-ipafont-gothic librsvg2-bin)
 # ...and its tests: GoogleTest's sources, compiled by em++ for the logic's
 # tests under Node.js, and Debian's chromium driven headless over WebDriver,
 # its screenshots read with python3-pil.
@@ -234,14 +235,14 @@ build_fuzzers() {
 }
 
 # The web page, compiled to WebAssembly by emscripten (preset web) into
-# build-web/. As for the program: a new build directory is configured
-# without the tests; one that scripts/test configured with them is used as
-# it is, building only the page. Release: no debug information in the files
-# a pupil's browser loads.
+# build-web/, and the web app made from it. As for the program: a new build
+# directory is configured without the tests; one that scripts/test
+# configured with them is used as it is, building only the page and the
+# app. Release: no debug information in the files a pupil's browser loads.
 build_page() {
-    echo "Building the web page (build-web/)..."
+    echo "Building the web page and the web app (build-web/)..."
     configure_build build-web . web "" &&
-        compile build-web density-drill-web
+        compile build-web density-drill-app
 }
 
 # The page with the logic's tests for Node.js and the page's browser tests
@@ -257,6 +258,14 @@ build_web_tests() {
 copy_page() {
     mkdir -p "$(dirname "$1")"
     cp build-web/src/web/density-drill.html "$1"
+}
+
+# Copies the built web app's files into the folder $1, which holds nothing
+# else afterwards.
+copy_app() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp build-web/src/web/app/density-drill/* "$1"
 }
 
 # Qt wants a private runtime directory; give it one instead of a warning.

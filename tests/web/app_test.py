@@ -1,0 +1,605 @@
+"""The web app (the page with its manifest and worker, density-drill/) as
+a school serves it: from a subfolder of a server that lets nothing be kept
+in the browser's own cache, in the engines the page tests drive. The server
+logs what it is asked for and can be stopped, as a classroom's network
+fails; its files can be replaced by another build's, as a teacher copies
+an update.
+
+    APP=build-web/src/web/app/density-drill PAGE=build-web/src/web/density-drill.html \\
+        /usr/bin/python3 app_test.py ENGINE [TestClass ...]
+
+ENGINE is chromium, firefox or webkit; or files, for AppFiles, which reads
+the folder without a browser.
+"""
+import base64
+import functools
+import hashlib
+import html
+import http.server
+import io
+import json
+import os
+import pathlib
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.remote.command import Command
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent / "pixels"))
+# The other engines as the page tests start them.
+from page_test import Firefox, WebKit  # noqa: E402
+from figure_rule import FOOTPRINTS, match_figure, yellow_in_drawing  # noqa: E402
+
+APP = pathlib.Path(os.environ.get("APP", "build-web/src/web/app/density-drill")).resolve()
+PAGE = pathlib.Path(os.environ.get("PAGE", "build-web/src/web/density-drill.html")).resolve()
+MAKE_APP = HERE.parent.parent / "src" / "web" / "app" / "make_app.py"
+ENGINE = sys.argv[1] if __name__ == "__main__" and len(sys.argv) > 1 else "chromium"
+
+# Where the app stands on the server: a subfolder, as on a school's site.
+FOLDER = "/school/drill/"
+WORKER = "service-worker.js"
+WIDTH, HEIGHT = 1000, 760
+
+
+def worker_files(folder):
+    """The files the worker keeps, with their SHA-256, as written in it."""
+    text = (folder / WORKER).read_text(encoding="utf-8")
+    return json.loads(re.search(r"const FILES = (\{.*?\});", text, re.S).group(1))
+
+
+def policy_tag(page):
+    """The page's one meta tag with its security policy."""
+    tags = re.findall(r"<meta\b[^>]*Content-Security-Policy[^>]*>", page, re.I)
+    assert len(tags) == 1, f"{len(tags)} policies"
+    return tags[0]
+
+
+def policy(page):
+    """The page's security policy as {directive: [sources]}."""
+    text = html.unescape(re.search(r'content="([^"]*)"', policy_tag(page)).group(1))
+    return {d.split()[0]: d.split()[1:] for d in text.split(";") if d.strip()}
+
+
+def inline_scripts(page):
+    """The scripts that the page runs from itself (not those of a data
+    type, which a browser does not run)."""
+    return [m.group(2) for m in re.finditer(r"<script\b([^>]*)>(.*?)</script>", page, re.S)
+            if "src=" not in m.group(1) and "application/octet-stream" not in m.group(1)]
+
+
+def csp_hash(data):
+    """A text's or a file's hash as the policy and the worker name it."""
+    data = data.encode() if isinstance(data, str) else data
+    return "'sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode() + "'"
+
+
+class Chromium:
+    """Debian's chromium, headless, over WebDriver and the DevTools protocol,
+    with a profile of its own that outlives it: a second start on the same
+    profile is the next start of the app on the same device."""
+
+    def __init__(self, profile):
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                    f"--window-size={WIDTH},{HEIGHT}", "--force-device-scale-factor=1",
+                    "--lang=ja", f"--user-data-dir={profile}"]:
+            options.add_argument(arg)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def get(self, url):
+        self.driver.get(url)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def perform(self, actions):
+        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
+
+    def console(self):
+        return [f"{e['level']}: {e['message']}" for e in self.driver.get_log("browser")]
+
+    def quit(self):
+        self.driver.quit()
+
+
+class _LoggingHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the site's folder; logs each path asked for; tells the browser
+    to keep nothing in its own cache, so that whatever comes without a
+    request to the server comes from the worker."""
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def do_GET(self):
+        self.server.asked.append(self.path)
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    """A web server with the app in a subfolder: on the loopback address,
+    where a browser runs workers as it does on https, or on another of the
+    machine's addresses, as a school's intranet serves plain http."""
+
+    def __init__(self, host="127.0.0.1"):
+        self.root = pathlib.Path(tempfile.mkdtemp(prefix="app-test-site-"))
+        self.put(APP)
+        handler = functools.partial(_LoggingHandler, directory=str(self.root))
+        self.server = http.server.ThreadingHTTPServer((host, 0), handler)
+        self.server.asked = []
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.origin = f"http://{host}:{self.server.server_port}"
+        self.url = self.origin + FOLDER
+        self.running = True
+
+    def put(self, app, only=None, folder=FOLDER):
+        """Copies the app's files (or only those named) into the folder, as
+        a teacher copies a build onto the server."""
+        target = self.root / folder.strip("/")
+        target.mkdir(parents=True, exist_ok=True)
+        for path in sorted(app.iterdir()):
+            if only is None or path.name in only:
+                shutil.copyfile(path, target / path.name)
+
+    def asked(self):
+        """The paths asked for since the last call, in order."""
+        paths, self.server.asked[:] = list(self.server.asked), []
+        return paths
+
+    def stop(self):
+        """The network is cut: nothing more can be fetched."""
+        if self.running:
+            self.running = False
+            self.server.shutdown()
+            self.server.server_close()
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class App:
+    """One browser of the engine under test on the app of a Site."""
+
+    def __init__(self, site):
+        self.site = site
+        self.profile = tempfile.mkdtemp(prefix="app-test-profile-")
+        self.engine = None
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self):
+        """Starts the browser (again, on the same profile, where the engine's
+        automation allows)."""
+        if ENGINE == "chromium":
+            self.engine = Chromium(self.profile)
+        else:
+            self.engine = {"firefox": Firefox, "webkit": WebKit}[ENGINE](1, WIDTH, HEIGHT)
+
+    def quit_browser(self):
+        engine, self.engine = self.engine, None
+        if engine:
+            engine.quit()
+
+    def close(self):
+        try:
+            self.quit_browser()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def js(self, script, *args):
+        return self.engine.js(script, *args)
+
+    def wait_for(self, condition, what, timeout=15):
+        end = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > end:
+                raise AssertionError(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def value(self, name):
+        return self.js("const e = document.getElementById(arguments[0]); return e ? e.value : null",
+                       name)
+
+    def open(self, path="index.html", folder=FOLDER):
+        """Opens the app (a start, or with the same address again, a
+        reload) and waits for its first problem."""
+        self.engine.get(self.site.origin + folder + path)
+        self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
+
+    def caches(self):
+        """{cache name: [the addresses it holds]}, as the page sees them."""
+        return self.js("""return (async () => {
+            const found = {};
+            for (const name of await caches.keys())
+                found[name] = (await (await caches.open(name)).keys()).map(r => r.url).sort();
+            return found; })()""")
+
+    def wait_for_worker(self):
+        """Until a worker controls the page and no new one is on its way."""
+        self.wait_for(lambda: self.js(
+            "const c = navigator.serviceWorker.controller; return !!c && c.state === 'activated'"),
+            "a worker in control")
+        self.settle()
+
+    def settle(self):
+        """Until no new worker is installing or waiting and the one in
+        charge has finished taking over (its old caches deleted)."""
+        self.wait_for(lambda: self.js("""return (async () => {
+            const r = await navigator.serviceWorker.getRegistration();
+            return !!r && !r.installing && !r.waiting && r.active.state === 'activated';
+            })()"""), "the worker's update", 30)
+
+    def click(self, name):
+        """A real mouse click at the middle of the control."""
+        x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2]", name)
+        self.engine.perform([{"type": "pointer", "id": "mouse",
+                              "parameters": {"pointerType": "mouse"},
+                              "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
+                                          {"type": "pointerDown", "button": 0},
+                                          {"type": "pointerUp", "button": 0}]}])
+
+    def density(self):
+        """The answer to the problem shown, from the figure's pixels on the
+        canvas, checked against the drawing rule (the form is shown whole,
+        at device pixel ratio 1)."""
+        url = self.js("return document.getElementById('Surface').toDataURL('image/png')")
+        image = Image.open(io.BytesIO(base64.b64decode(url.split(",", 1)[1]))).convert("RGB")
+        weight = int(self.value("Text3"))
+        yellow, stray = yellow_in_drawing(image.load(), (0, 0), 1, [])
+        assert not stray, f"neither black nor yellow: {stray[:5]}"
+        footprint, layers = match_figure(yellow, 1, weight)
+        return weight // (FOOTPRINTS[footprint][2] * layers)
+
+    def whole_run(self):
+        """Ten right answers on the keypad, to the end of the run."""
+        for question in range(1, 11):
+            for digit in str(self.density()):
+                self.click(f"Command2_{digit}")
+            self.click("Command3")
+            self.wait_for(lambda: self.value(f"Text2_{question}") == "○", "the grade")
+            self.click("Command5")
+        self.wait_for(lambda: self.js("return document.getElementById('Ended') !== null"),
+                      "the end of the run")
+
+    def stored(self):
+        """What the page could have kept besides the app's files."""
+        return self.js("""return (async () => [
+            document.cookie, localStorage.length, sessionStorage.length,
+            indexedDB.databases ? (await indexedDB.databases()).map(d => d.name) : []])()""")
+
+
+class AppTest(unittest.TestCase):
+    host = "127.0.0.1"
+
+    def setUp(self):
+        self.site = Site(self.host)
+        self.addCleanup(self.site.close)
+        self.app = App(self.site)
+        self.addCleanup(self.app.close)
+
+    def cache_of(self, build, folder=FOLDER):
+        """The one cache that the app BUILD served at FOLDER should have:
+        the worker's files, all of them and nothing else, under a name with
+        the folder and the build's version."""
+        version = re.search(r" ([0-9a-f]{16})`;", (build / WORKER).read_text()).group(1)
+        url = self.site.origin + folder
+        return {f"{url} {version}": sorted(url + name for name in worker_files(build))}
+
+    def assert_quiet(self):
+        self.assertEqual(self.app.engine.console(), [])
+
+    def assert_shows(self, build):
+        """The page on screen is of BUILD (1, or the second build's mark)."""
+        self.assertEqual(self.app.js(
+            "const m = document.querySelector('meta[name=test-build]'); return m && m.content"),
+            None if build == 1 else str(build))
+
+
+class AppFiles(unittest.TestCase):
+    """The folder as built: the manifest, the icons, the page's policy and
+    the worker's list, against the one file they are made from."""
+
+    def test_manifest_and_icons(self):
+        manifest = json.loads((APP / "manifest.webmanifest").read_text(encoding="utf-8"))
+        self.assertEqual({k: manifest[k] for k in ("name", "lang", "display", "background_color",
+                                                  "theme_color")},
+                         {"name": "密度の練習問題", "lang": "ja", "display": "standalone",
+                          "background_color": "#000000", "theme_color": "#000000"})
+        self.assertTrue(manifest["short_name"])
+        # Relative, so the folder works at any path.
+        for key in ("start_url", "scope", "id"):
+            self.assertTrue(manifest[key].startswith("./"), key)
+        # What the page tells the browser, and iPadOS for its home screen.
+        app = (APP / "index.html").read_text(encoding="utf-8")
+        links = dict(re.findall(r'<link rel="([^"]+)" href="([^"]+)">', app))
+        metas = dict(re.findall(r'<meta name="([^"]+)" content="([^"]*)">', app))
+        self.assertEqual(links["manifest"], "manifest.webmanifest")
+        self.assertEqual({k: metas.get(k) for k in ("theme-color", "mobile-web-app-capable",
+                                                    "apple-mobile-web-app-capable",
+                                                    "apple-mobile-web-app-title")},
+                         {"theme-color": "#000000", "mobile-web-app-capable": "yes",
+                          "apple-mobile-web-app-capable": "yes",
+                          "apple-mobile-web-app-title": manifest["short_name"]})
+        icons = [(i["src"], i["sizes"], i.get("purpose", "any")) for i in manifest["icons"]]
+        icons.append((links["apple-touch-icon"], "180x180", "apple"))
+        self.assertTrue({("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")}
+                        <= {(s, p) for _, s, p in icons})
+        for src, sizes, purpose in icons:
+            with self.subTest(icon=src):
+                with Image.open(APP / src) as file:
+                    self.assertEqual(file.format, "PNG")
+                    self.assertEqual("x".join(map(str, file.size)), sizes)
+                    image = file.convert("RGBA")
+                if purpose == "any":
+                    continue
+                # Black to the edges (opaque: a launcher's shape or iPadOS's
+                # rounding cuts it), with the whole cube inside the circle
+                # that every mask keeps (radius 2/5 of the side) for a
+                # maskable icon, and inside the square for iPadOS's.
+                size = image.size[0]
+                pixels = image.load()
+                corners = [pixels[x, y] for x in (0, size - 1) for y in (0, size - 1)]
+                self.assertEqual(corners, [(0, 0, 0, 255)] * 4)
+                self.assertTrue(all(a == 255 for *_, a in image.getdata()))
+                yellow = [(x, y) for x in range(size) for y in range(size)
+                          if pixels[x, y][0] > 128 and pixels[x, y][1] > 128]
+                self.assertGreater(len(yellow), size)  # the cube is there
+                if purpose == "maskable":
+                    far = max(((x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2) ** 0.5
+                              for x, y in yellow)
+                    self.assertLessEqual(far, 0.4 * size)
+
+    def test_page_and_worker(self):
+        page = PAGE.read_text(encoding="utf-8")
+        app = (APP / "index.html").read_text(encoding="utf-8")
+        # The one file neither installs nor registers anything.
+        for word in ('rel="manifest"', "serviceWorker", "apple-touch-icon"):
+            self.assertNotIn(word, page)
+
+        # The app is the page with the new head lines, and its policy the
+        # page's with only what the app needs added.
+        before, after = policy(page), policy(app)
+        scripts = inline_scripts(app)
+        new = [s for s in scripts if s not in inline_scripts(page)]
+        self.assertEqual(len(new), 1)
+        self.assertIn("serviceWorker.register", new[0])
+        self.assertEqual(after, {**before, "script-src": before["script-src"] + [csp_hash(new[0])],
+                                 "img-src": before.get("img-src", []) + ["'self'"],
+                                 "manifest-src": ["'self'"], "worker-src": ["'self'"]})
+        for script in scripts:
+            self.assertIn(csp_hash(script), after["script-src"])
+        # Apart from the policy and the lines after it up to the new
+        # script, the app's page is the one file, byte for byte.
+        start = app.index(policy_tag(app))
+        end = app.index("</script>", start) + len("</script>")
+        self.assertEqual(app[:start] + app[end:], page.replace(policy_tag(page), "", 1))
+
+        # The worker keeps exactly the other files of the folder, by their
+        # hashes.
+        files = worker_files(APP)
+        self.assertEqual(set(files), {p.name for p in APP.iterdir()} - {WORKER})
+        for name, digest in files.items():
+            self.assertEqual("'" + digest + "'", csp_hash((APP / name).read_bytes()), name)
+
+
+    def test_made_from_any_page(self):
+        """make_app.py finds the policy and the scripts however the page
+        writes them, and refuses a page whose policy it cannot tell."""
+        script = "<script>go()</script>"
+        data = '<script type="application/octet-stream">AAAA</script>'
+        cases = [  # (the page's head, made?)
+            (f"""<meta http-equiv="Content-Security-Policy" content="default-src 'none'; """
+             f"""script-src {csp_hash("go()")}">{script}""", True),
+            (f"""<meta content="script-src {csp_hash("go()")}; img-src data:"\n"""
+             f"""      HTTP-EQUIV='content-security-policy'>{script}{data}""", True),
+            ("<meta http-equiv=Content-Security-Policy content=\"script-src 'none'\">", True),
+            (script, False),
+            ("""<meta http-equiv="Content-Security-Policy" content="script-src 'none'">""" * 2,
+             False),
+        ]
+        work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-make-"))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        for head, made in cases:
+            with self.subTest(head=head):
+                page = work / "page.html"
+                page.write_text(f"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=utf-8>\n{head}\n"
+                                "<title>t</title>\n</head>\n<body></body>\n</html>\n")
+                done = subprocess.run(["/usr/bin/python3", str(MAKE_APP), str(page), str(work / "app"),
+                                       *map(str, sorted(APP.glob("*.png")))],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode == 0, made, done.stderr)
+                if not made:
+                    continue
+                app = (work / "app" / "index.html").read_text()
+                directives = policy(app)
+                for script in inline_scripts(app):
+                    self.assertIn(csp_hash(script), directives["script-src"])
+                self.assertNotIn("'none'", directives["script-src"])
+                for name in ("manifest-src", "worker-src", "img-src"):
+                    self.assertIn("'self'", directives[name])
+
+
+class AppOffline(AppTest):
+    """The first visit leaves the app's files with the worker; then, with
+    the server stopped, the app starts again, poses a problem and a whole
+    run works; nothing but the app's own files is kept."""
+
+    def test_starts_without_the_network(self):
+        app, site = self.app, self.site
+        app.open()
+        app.wait_for_worker()
+        first = site.asked()
+        # The server was asked for the worker and each of its files, and
+        # for nothing else (the page and the manifest by the browser too).
+        files = set(worker_files(APP))
+        self.assertEqual({p.removeprefix(FOLDER) for p in first}, files | {WORKER})
+        self.assertEqual(app.caches(), self.cache_of(APP))
+
+        # Online, a reload is the worker's: the server sees at most the
+        # browser's check for a new worker.
+        app.open()
+        app.settle()
+        self.assertLessEqual(set(site.asked()), {FOLDER + WORKER})
+
+        site.stop()
+        app.open()
+        app.whole_run()
+        # The folder's address is the page too.
+        app.open("")
+        self.assertEqual(app.caches(), self.cache_of(APP))
+        self.assertEqual(app.stored(), ["", 0, 0, []])
+        self.assert_quiet()
+
+        if ENGINE == "chromium":
+            # The browser closed and started again, the network still cut:
+            # the next start of the app on the device.
+            app.quit_browser()
+            app.start()
+            app.open()
+            app.whole_run()
+            self.assert_quiet()
+
+
+class AppUpdate(AppTest):
+    """A second build copied onto the server: while the copy is half done
+    the app stays the first build, whole; once it is done, the next start
+    with the network fetches the second build and the start after shows it
+    (or already that one), with only its files kept. Another copy of the
+    app in another folder of the server keeps its own."""
+
+    def test_second_build(self):
+        app, site = self.app, self.site
+        work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-build-"))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        # The second build: the page changed (a mark the test reads), the
+        # icons the same.
+        page = PAGE.read_text(encoding="utf-8")
+        changed = work / "density-drill.html"
+        tag = policy_tag(page)
+        changed.write_text(page.replace(tag, tag + '\n<meta name="test-build" content="2">', 1),
+                           encoding="utf-8")
+        second = work / "density-drill"
+        subprocess.run(["/usr/bin/python3", str(MAKE_APP), str(changed), str(second),
+                        *[str(p) for p in sorted(APP.glob("*.png"))]], check=True)
+        self.assertNotEqual(self.cache_of(second), self.cache_of(APP))
+
+        other = "/school/other-class/"
+        site.put(APP, folder=other)
+        app.open(folder=other)
+        app.wait_for_worker()
+        kept = self.cache_of(APP, other)
+        app.open()
+        app.wait_for_worker()
+        self.assertEqual(app.caches(), {**kept, **self.cache_of(APP)})
+        site.asked()
+
+        # Half copied: the new worker, the old page. At the next start the
+        # browser finds the new worker, which asks for its files (the
+        # page's request is the sign: the worker answers the start itself);
+        # they do not match its hashes, so it is not taken, and the first
+        # build goes on, whole.
+        site.put(second, only={WORKER})
+        app.open()
+        app.wait_for(lambda: FOLDER + "index.html" in site.server.asked,
+                     "the new worker asking for its files", 30)
+        app.settle()
+        self.assert_shows(1)
+        self.assertEqual(app.caches(), {**kept, **self.cache_of(APP)})
+        site.asked()
+
+        site.put(second)
+        app.open()
+        app.settle()
+        app.wait_for(lambda: app.caches() == {**kept, **self.cache_of(second)},
+                     "the second build's cache", 30)
+        app.open()
+        self.assert_shows(2)
+        site.stop()
+        app.open()
+        self.assert_shows(2)
+        app.whole_run()
+        self.assertEqual(app.caches(), {**kept, **self.cache_of(second)})
+        self.assert_quiet()
+
+
+def own_address():
+    """One of this machine's addresses other than the loopback's, or None."""
+    # The address a datagram to another network would leave from: connecting
+    # sends nothing, it only picks the route.
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        try:
+            probe.connect(("198.51.100.1", 9))
+            address = probe.getsockname()[0]
+        except OSError:
+            return None
+    return None if address.startswith("127.") else address
+
+
+@unittest.skipIf(ENGINE == "firefox", "not in firefox: the page tests' profile sends every "
+                 "address but the loopback's to a closed proxy")
+@unittest.skipUnless(own_address(), "the machine has no address but the loopback's")
+class AppPlainHttp(AppTest):
+    """Served over plain http from another machine (a school intranet
+    without https): the browser gives the page no worker; the app works
+    online as the page does, asks for nothing more and says nothing."""
+
+    host = own_address()
+
+    def test_works_online(self):
+        app = self.app
+        app.open()
+        self.assertEqual(app.js("return [isSecureContext, 'serviceWorker' in navigator]"),
+                         [False, False])
+        app.whole_run()
+        self.assertLessEqual(set(self.site.asked()), {FOLDER + "index.html",
+                                                      FOLDER + "manifest.webmanifest"})
+        self.assert_quiet()
+
+
+@unittest.skipUnless(ENGINE == "chromium", "only in chromium: the DevTools protocol")
+class AppInstall(AppTest):
+    """What chromium's DevTools report of the app: its manifest read without
+    an error, with its icons, and no reason not to install it."""
+
+    def test_installable(self):
+        app = self.app
+        app.open()
+        app.wait_for_worker()
+        manifest = app.engine.cdp("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        self.assertEqual(manifest["url"], self.site.url + "manifest.webmanifest")
+        self.assertEqual(json.loads(manifest["data"])["name"], "密度の練習問題")
+        app.wait_for(lambda: app.engine.cdp("Page.getInstallabilityErrors")
+                     ["installabilityErrors"] == [], "no installability error")
+        self.assert_quiet()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or sys.argv[1] not in ("chromium", "firefox", "webkit", "files"):
+        sys.exit("usage: app_test.py {chromium|firefox|webkit|files} [TestClass ...]")
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
