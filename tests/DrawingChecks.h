@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -45,15 +46,26 @@ inline std::string ChangesOutside(const Drawing& d, const std::vector<std::uint8
 
 // Every pixel opaque and of one of the colours (the buffer in RGBA order).
 inline std::string StrayPixel(const Drawing& d, std::initializer_list<Colour> colours) {
+    // Most pixels are the one before them, compared as a whole word.
+    const std::uint8_t opaque[4] = {colours.begin()->red, colours.begin()->green,
+                                    colours.begin()->blue, 255};
+    std::uint32_t last = 0;
+    std::memcpy(&last, opaque, sizeof last);
     const std::uint8_t* p = d.Pixels();
     for (int y = 0; y < d.DeviceHeight(); ++y) {
         for (int x = 0; x < d.DeviceWidth(); ++x, p += 4) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            if (word == last) {
+                continue;
+            }
             const Colour c{p[0], p[1], p[2]};
             if (p[3] != 255 || std::find(colours.begin(), colours.end(), c) == colours.end()) {
                 return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
                        std::to_string(c.red) + "," + std::to_string(c.green) + "," +
                        std::to_string(c.blue) + "," + std::to_string(p[3]);
             }
+            last = word;
         }
     }
     return {};

@@ -1,6 +1,7 @@
 // The drawing surface's picture in device pixels, at the ratios of real
 // screens: phones and zoomed-out or scaled-down pages below 1, desktops at
-// 125-175 %, high-density screens at 2 and 3. Each line of every figure and
+// 125-175 %, high-density screens at 2 to 4 (the drawing's limits, 0.25
+// and 4, included). Each line of every figure and
 // of the key is checked against what a pupil must see, in terms of the ideal
 // segment rather than of the pen: drawn whole and without gaps, equally
 // wide, nowhere off its path, in pure colours; and the surface clears
@@ -8,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numeric>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawingChecks.h"
@@ -23,7 +27,8 @@
 namespace {
 
 constexpr Colour Black{0, 0, 0};
-constexpr double Ratios[] = {0.5, 0.75, 0.86, 0.95, 1, 1.25, 1.5, 1.75, 2, 2.25, 3};
+constexpr double Ratios[] = {0.25, 0.5, 0.75, 0.86, 0.95, 1,   1.25, 1.5,
+                             1.75, 2,   2.25, 2.5,  3,    3.5, 4};
 
 // The key and the figures lie within this part of the form.
 constexpr int SurfaceWidth = 420;
@@ -39,10 +44,11 @@ Colour At(const Drawing& d, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-std::vector<Pixel> YellowPixels(const Drawing& d) {
+// The yellow pixels of the buffer, or of a rectangle of it.
+std::vector<Pixel> YellowPixels(const Drawing& d, Drawing::Area area = {0, 0, INT_MAX, INT_MAX}) {
     std::vector<Pixel> yellow;
-    for (int y = 0; y < d.DeviceHeight(); ++y) {
-        for (int x = 0; x < d.DeviceWidth(); ++x) {
+    for (int y = area.top; y < std::min(area.bottom, d.DeviceHeight()); ++y) {
+        for (int x = area.left; x < std::min(area.right, d.DeviceWidth()); ++x) {
             if (At(d, x, y) == Yellow) {
                 yellow.push_back({x, y});
             }
@@ -91,27 +97,40 @@ double DistanceToPath(const Segment& s, double r, Pixel p) {
     return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Yellow pixels that touch (8 neighbours) form one piece.
-bool Connected(const std::vector<Pixel>& pixels) {
+// Whether the pixel is in the rectangle of the buffer, and yellow.
+bool YellowIn(const Drawing& d, const Drawing::Area& area, int x, int y) {
+    return area.left <= x && x < area.right && area.top <= y && y < area.bottom &&
+           At(d, x, y) == Yellow;
+}
+
+// The yellow pixels of a rectangle of the buffer touch (8 neighbours): one
+// piece.
+bool Connected(const Drawing& d, const Drawing::Area& area, const std::vector<Pixel>& pixels) {
     if (pixels.empty()) {
         return false;
     }
-    const std::set<Pixel> all(pixels.begin(), pixels.end());
-    std::set<Pixel> seen{pixels.front()};
+    const int width = area.right - area.left;
+    std::vector<char> seen(static_cast<std::size_t>(width) * (area.bottom - area.top));
+    const auto first = [&](const Pixel& p) {
+        return !std::exchange(seen[(p.y - area.top) * width + p.x - area.left], 1);
+    };
+    std::size_t count = 1;
     std::vector<Pixel> todo{pixels.front()};
+    first(pixels.front());
     while (!todo.empty()) {
         const Pixel p = todo.back();
         todo.pop_back();
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const Pixel q{p.x + dx, p.y + dy};
-                if (all.contains(q) && seen.insert(q).second) {
+                if (YellowIn(d, area, q.x, q.y) && first(q)) {
+                    ++count;
                     todo.push_back(q);
                 }
             }
         }
     }
-    return seen.size() == all.size();
+    return count == pixels.size();
 }
 
 // The lengths of the runs of yellow across the segment: for a level line,
@@ -153,12 +172,22 @@ TEST_P(EachRatio, EveryLineOfTheFiguresWholeEquallyWideAndOnItsPath) {
         SCOPED_TRACE(::testing::Message() << "ratio " << r << ", segment (" << s.x1 << "," << s.y1
                                           << ")-(" << s.x2 << "," << s.y2 << ")");
         d.Clear();
+        d.TakeChanged();
         d.Line(s.x1, s.y1, s.x2, s.y2, Yellow);
-        const std::vector<Pixel> yellow = YellowPixels(d);
+        // Only the pixels near the segment are read (the whole buffer for
+        // each would take seconds at the larger ratios): the line changed
+        // none beyond them.
+        const Drawing::Area around =
+            d.DeviceTouched({std::min(s.x1, s.x2) - 4, std::min(s.y1, s.y2) - 4,
+                             std::max(s.x1, s.x2) + 5, std::max(s.y1, s.y2) + 5});
+        for (const Drawing::Area& changed : d.TakeChanged()) {
+            ASSERT_TRUE(around.left <= changed.left && changed.right <= around.right &&
+                        around.top <= changed.top && changed.bottom <= around.bottom);
+        }
+        const std::vector<Pixel> yellow = YellowPixels(d, around);
         // Drawn, in one piece: no gap anywhere along it.
-        ASSERT_TRUE(Connected(yellow));
+        ASSERT_TRUE(Connected(d, around, yellow));
         // Every point of the path has a yellow pixel within one device pixel.
-        const std::set<Pixel> lit(yellow.begin(), yellow.end());
         const double length = std::hypot(s.x2 - s.x1, s.y2 - s.y1) * r;
         const int samples = int(std::ceil(length * 4)) + 1;
         for (int i = 0; i <= samples; ++i) {
@@ -168,7 +197,7 @@ TEST_P(EachRatio, EveryLineOfTheFiguresWholeEquallyWideAndOnItsPath) {
             bool near = false;
             for (int dy = -1; dy <= 1 && !near; ++dy) {
                 for (int dx = -1; dx <= 1 && !near; ++dx) {
-                    near = lit.contains({int(std::floor(x)) + dx, int(std::floor(y)) + dy});
+                    near = YellowIn(d, around, int(std::floor(x)) + dx, int(std::floor(y)) + dy);
                 }
             }
             ASSERT_TRUE(near) << "nothing drawn near (" << x << ", " << y << ")";
@@ -203,6 +232,8 @@ TEST_P(EachRatio, EveryLineOfTheFiguresWholeEquallyWideAndOnItsPath) {
 TEST_P(EachRatio, KeyAndEachFigureInPureColoursAndClearedCompletely) {
     const double r = GetParam();
     Drawing d(SurfaceWidth, SurfaceHeight, Black);
+    Drawing fresh(SurfaceWidth, SurfaceHeight, Black);
+    fresh.SetRatio(r);
     for (int footprint = 1; footprint <= FootprintCount; ++footprint) {
         for (int layers = 1; layers <= MaxLayers; ++layers) {
             SCOPED_TRACE(::testing::Message()
@@ -219,14 +250,14 @@ TEST_P(EachRatio, KeyAndEachFigureInPureColoursAndClearedCompletely) {
             d.SetRatio(r);
             ASSERT_TRUE(OnlyYellowAndBlack(d));
             // The same as drawn at this ratio from the start.
-            Drawing fresh(SurfaceWidth, SurfaceHeight, Black);
-            fresh.SetRatio(r);
+            fresh.Clear();
             for (const Drawing::Stroke& s : d.Strokes()) {
                 fresh.Line(s.x1, s.y1, s.x2, s.y2, s.colour);
             }
-            ASSERT_EQ(YellowPixels(d), YellowPixels(fresh));
+            const std::size_t bytes = std::size_t{4} * d.DeviceWidth() * d.DeviceHeight();
+            ASSERT_TRUE(std::equal(d.Pixels(), d.Pixels() + bytes, fresh.Pixels()));
             d.Clear();
-            ASSERT_TRUE(YellowPixels(d).empty());
+            ASSERT_EQ(StrayPixel(d, {Black}), "");
             ASSERT_TRUE(d.Strokes().empty());
         }
     }
@@ -243,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Drawing, EachRatio, ::testing::ValuesIn(Ratios),
 // block: the picture at 2 is the picture at 1 enlarged where lines run level
 // or upright.
 TEST(Drawing, WholeRatiosCoverWholeLayoutPixels) {
-    for (const int r : {1, 2, 3}) {
+    for (const int r : {1, 2, 3, 4}) {
         Drawing d(100, 100, Black);
         d.SetRatio(r);
         d.Line(10, 20, 40, 20, Yellow);
@@ -264,30 +295,74 @@ TEST(Drawing, WholeRatiosCoverWholeLayoutPixels) {
     }
 }
 
-// Between device and layout pixels, for repainting: a rectangle of device
-// pixels is covered by the layout rectangle found for it, which stays inside
-// the layout, and a layout rectangle's device pixels stay inside the buffer.
-TEST(Drawing, AreasBetweenDeviceAndLayoutPixels) {
-    for (const double r : Ratios) {
-        Drawing d(792, 573, Black);
+// Between device and layout pixels, for repainting: the window asks to
+// repaint the layout rectangle that covers the device pixels that changed
+// (LayoutCovering), then copies the device pixels that the rectangle it
+// paints touches (DeviceTouched); those must hold every changed pixel, at
+// any ratio and up to the buffer's last row and column, whose edge need not
+// fall on a layout pixel's. Every left and right edge of the buffer's
+// columns, and every top and bottom of its rows, at the table's ratios,
+// every hundredth from 0.25 to 4 and browsers' zoom steps through float.
+TEST(Drawing, AreasBetweenDeviceAndLayoutPixelsMakeARoundTrip) {
+    std::vector<double> ratios(std::begin(Ratios), std::end(Ratios));
+    for (int hundredths = 25; hundredths <= 400; ++hundredths) {
+        ratios.push_back(hundredths / 100.0);
+    }
+    ratios.insert(ratios.end(), {0.3333333432674408, 0.6666666865348816, 1.100000023841858,
+                                 1.3333333730697632, 2.625});
+    const auto check = [](Drawing& d, double r, int width, int height) {
         d.SetRatio(r);
-        for (const Drawing::Area device :
-             {Drawing::Area{0, 0, 1, 1}, Drawing::Area{17, 33, 18, 91},
-              Drawing::Area{0, 0, d.DeviceWidth(), d.DeviceHeight()}}) {
-            const Drawing::Area layout = d.LayoutCovering(device);
-            EXPECT_LE(layout.left * r, device.left) << r;
-            EXPECT_LE(layout.top * r, device.top) << r;
-            // (as far as the layout reaches: the buffer's size is rounded)
-            EXPECT_GE(layout.right * r, std::min<double>(device.right, 792 * r)) << r;
-            EXPECT_GE(layout.bottom * r, std::min<double>(device.bottom, 573 * r)) << r;
-            EXPECT_LE(layout.right, 792) << r;
-            EXPECT_LE(layout.bottom, 573) << r;
+        const int w = d.DeviceWidth(), h = d.DeviceHeight();
+        std::vector<Drawing::Area> areas;
+        for (int x = 0; x < w; ++x) {
+            areas.push_back({x, 0, x + 1, h});
         }
-        const Drawing::Area whole = d.DeviceTouched({-10, -10, 900, 600});
-        EXPECT_EQ(whole, (Drawing::Area{0, 0, d.DeviceWidth(), d.DeviceHeight()})) << r;
-        const Drawing::Area one = d.DeviceTouched({15, 75, 16, 76});
-        EXPECT_LE(one.left, d.PenStart(15, r)) << r;
-        EXPECT_GE(one.right, d.PenStart(15, r) + 1) << r;
+        for (int y = 0; y < h; ++y) {
+            areas.push_back({0, y, w, y + 1});
+        }
+        for (const Drawing::Area& a : areas) {
+            const Drawing::Area layout = d.LayoutCovering(a);
+            const Drawing::Area back = d.DeviceTouched(layout);
+            ASSERT_TRUE(0 <= layout.left && layout.right <= width && 0 <= layout.top &&
+                        layout.bottom <= height)
+                << "ratio " << r << ": " << layout.left << "," << layout.top << " " << layout.right
+                << "," << layout.bottom;
+            ASSERT_TRUE(back.left <= a.left && a.right <= back.right && back.top <= a.top &&
+                        a.bottom <= back.bottom)
+                << "ratio " << r << ": device " << a.left << "," << a.top << " " << a.right << ","
+                << a.bottom << " comes back as " << back.left << "," << back.top << " "
+                << back.right << "," << back.bottom;
+        }
+    };
+    Drawing small(97, 61, Black);
+    for (const double r : ratios) {
+        check(small, r, 97, 61);
+    }
+    Drawing form(792, 573, Black);
+    for (auto r = std::rbegin(Ratios); r != std::rend(Ratios); ++r) { // (one buffer for all)
+        check(form, *r, 792, 573);
+    }
+}
+
+// Coordinates anywhere in int's range, at any ratio: every conversion stays
+// in its range (the sanitizer build's float-cast check watches), and what
+// lies beyond the surface comes back cut to it.
+TEST(Drawing, FarCoordinatesStayInRange) {
+    EXPECT_EQ(Drawing::PenStart(2000000000, 4), 8000000000);
+    EXPECT_EQ(Drawing::PenStart(INT_MIN, 4), std::int64_t{INT_MIN} * 4);
+    EXPECT_EQ(Drawing::PenStart(INT_MAX, 1e300), Drawing::PenStart(INT_MAX, 4));
+    EXPECT_EQ(Drawing::PenWidth(1e300), 4);
+    Drawing d(792, 573, Black);
+    for (const double r : {0.25, 1.0, 4.0}) {
+        d.SetRatio(r);
+        const Drawing::Area buffer{0, 0, d.DeviceWidth(), d.DeviceHeight()};
+        EXPECT_EQ(d.DeviceTouched({INT_MIN, INT_MIN, INT_MAX, INT_MAX}), buffer) << r;
+        EXPECT_EQ(d.DeviceTouched({-2000000000, -5, 2000000000, 1000000000}), buffer) << r;
+        EXPECT_TRUE(d.DeviceTouched({2000000000, 0, INT_MAX, 1}).Empty()) << r;
+        EXPECT_EQ(d.LayoutCovering({INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
+                  (Drawing::Area{0, 0, 792, 573}))
+            << r;
+        EXPECT_TRUE(d.LayoutCovering({INT_MIN, 0, -1000000000, 1}).Empty()) << r;
     }
 }
 
@@ -335,6 +410,131 @@ TEST(Drawing, StrokesOffTheSurfaceAreClipped) {
         EXPECT_EQ(At(d, 30, y), Yellow) << y;
     }
     EXPECT_EQ(YellowPixels(d).size(), 100U + 80U - 1U);
+}
+
+// The rule written out plainly, as tests/pixels/figure_rule.py has it: the
+// pen stepped one device pixel at a time from the pen at one end to the pen
+// at the other (Bresenham), on a plane without edges; the pixels of it that
+// lie in the buffer.
+std::set<Pixel> WholeLine(const Segment& s, double r, const Drawing& d) {
+    const std::int64_t pen = Drawing::PenWidth(r);
+    std::int64_t x = Drawing::PenStart(s.x1, r), y = Drawing::PenStart(s.y1, r);
+    const std::int64_t xEnd = Drawing::PenStart(s.x2, r), yEnd = Drawing::PenStart(s.y2, r);
+    const std::int64_t dx = std::abs(xEnd - x), dy = -std::abs(yEnd - y);
+    const int stepX = x < xEnd ? 1 : -1, stepY = y < yEnd ? 1 : -1;
+    std::int64_t error = dx + dy;
+    std::set<Pixel> pixels;
+    for (;;) {
+        for (std::int64_t i = 0; i < pen * pen; ++i) {
+            const std::int64_t px = x + i % pen, py = y + i / pen;
+            if (0 <= px && px < d.DeviceWidth() && 0 <= py && py < d.DeviceHeight()) {
+                pixels.insert({int(px), int(py)});
+            }
+        }
+        if (x == xEnd && y == yEnd) {
+            return pixels;
+        }
+        const std::int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+
+// What differs between the pixels drawn and those expected, or "".
+std::string Differences(const std::vector<Pixel>& drawn, const std::set<Pixel>& expected) {
+    const std::set<Pixel> got(drawn.begin(), drawn.end());
+    std::vector<Pixel> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(),
+                        std::back_inserter(missing));
+    std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(),
+                        std::back_inserter(extra));
+    std::string what;
+    for (const auto& [name, list] : {std::pair{"missing", &missing}, std::pair{"extra", &extra}}) {
+        if (!list->empty()) {
+            what += std::to_string(list->size()) + " " + name + " (first " +
+                    std::to_string(list->front().x) + "," + std::to_string(list->front().y) + ") ";
+        }
+    }
+    return what;
+}
+
+// A line is the same device pixels however much of it lies off the
+// surface: lines on its last column and row and on those just past them
+// (which draw nothing, and take no pixel past the buffer: the sanitizer
+// build's bounds assertions watch), slanted lines cut by each edge and by
+// two, and lines from far beyond: inside the surface each is the whole
+// line, stepped from end to end.
+TEST(Drawing, LinesCutByTheEdgesAsDrawnWhole) {
+    constexpr int W = 100, H = 80;
+    const Segment lines[] = {// The last column and row, and the two past each; dots at the corner.
+                             {W - 1, 0, W - 1, H - 1},
+                             {W, 0, W, H - 1},
+                             {W + 1, -5, W + 1, H + 5},
+                             {0, H - 1, W - 1, H - 1},
+                             {-5, H, W + 5, H},
+                             {0, H + 1, W - 1, H + 1},
+                             {W - 1, H - 1, W - 1, H - 1},
+                             {W, H, W, H},
+                             // Slanted onto them and along them.
+                             {W - 1, 0, W + 1, H - 1},
+                             {0, H - 1, W - 1, H + 1},
+                             {W - 3, 0, W, H + 40},
+                             // Slanted, cut by the bottom, the right, the left and the top edge.
+                             {90, 5, 10, 170},
+                             {5, 70, 130, 20},
+                             {-30, 10, 60, 75},
+                             {50, -40, 20, 60},
+                             {10, 170, 90, 5},
+                             {130, 20, 5, 70},
+                             {60, 75, -30, 10},
+                             {20, 60, 50, -40},
+                             // By two edges.
+                             {-20, -30, 120, 95},
+                             {110, -10, -15, 70},
+                             {-7, 79, 83, -3},
+                             {150, 90, -60, -45}};
+    for (const double r : Ratios) {
+        Drawing d(W, H, Black);
+        d.SetRatio(r);
+        for (const Segment& s : lines) {
+            d.Clear();
+            d.Line(s.x1, s.y1, s.x2, s.y2, Yellow);
+            EXPECT_EQ(Differences(YellowPixels(d), WholeLine(s, r, d)), "")
+                << "ratio " << r << ", (" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2
+                << ")";
+        }
+        // From far beyond the surface, even from the ends of int's range:
+        // the same as the part of the same path near it. (Slanted at 45
+        // degrees at every ratio; at a slope of 1/2 at whole ratios, where
+        // the pen's places scale exactly.)
+        struct Far {
+            Segment whole, near;
+            bool everyRatio;
+        };
+        const Far far[] = {
+            {{INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX}, {0, 0, W, W}, true},
+            {{INT_MAX, INT_MAX, -1000000000, -1000000000}, {W, W, 0, 0}, true},
+            {{-2000000000, -1000000000, 2000000000, 1000000000}, {0, 0, 2 * W, W}, false}};
+        for (const auto& [whole, near, everyRatio] : far) {
+            if (!everyRatio && r != std::round(r)) {
+                continue;
+            }
+            d.Clear();
+            d.Line(near.x1, near.y1, near.x2, near.y2, Yellow);
+            const std::vector<Pixel> expected = YellowPixels(d);
+            d.Clear();
+            d.Line(whole.x1, whole.y1, whole.x2, whole.y2, Yellow);
+            EXPECT_EQ(Differences(YellowPixels(d), {expected.begin(), expected.end()}), "")
+                << "ratio " << r << ", (" << whole.x1 << "," << whole.y1 << ")-(" << whole.x2 << ","
+                << whole.y2 << ")";
+        }
+    }
 }
 
 // The changed rectangles hold every pixel that changed, stay inside the

@@ -1,62 +1,100 @@
 // What both front-ends share around the quiz: each button's row runs its
-// handler, and the first problem is posed once.
+// handler, any other row nothing; the first problem is posed once; and the
+// picture follows the screen's ratio, drawn afresh only when that changes
+// what is drawn.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "host/FormHost.h"
 
 namespace {
 
-// A front-end with controls as plain texts.
+// A front-end with controls as plain texts; it counts every call the quiz
+// makes on it.
 class PlainHost : public FormHost {
   public:
-    PlainHost() : FormHost(Drawing::ByteOrder::Rgba) { Quiz().Form_Load(); }
+    PlainHost() : FormHost(Drawing::ByteOrder::Rgba) { Load(); }
     std::map<std::pair<ControlName, int>, std::string> texts;
     bool ended = false;
     int changes = 0;
+    int calls = 0;
 
     std::string GetText(Control box) const override {
         const auto it = texts.find({box.name, box.index});
         return it == texts.end() ? std::string() : it->second;
     }
     void SetText(Control box, std::string_view text) override {
+        ++calls;
         texts[{box.name, box.index}] = text;
     }
-    void SetCaption(Control, std::string_view) override {}
-    void SetVisible(Control, bool) override {}
-    void SetPosition(Control, int, int) override {}
-    void EndProgram() override { ended = true; }
+    void SetCaption(Control, std::string_view) override { ++calls; }
+    void SetVisible(Control, bool) override { ++calls; }
+    void SetPosition(Control, int, int) override { ++calls; }
+    void EndProgram() override {
+        ++calls;
+        ended = true;
+    }
     void DrawingChanged() override { ++changes; }
     std::string Text(ControlName name) { return texts[{name, 0}]; }
+
+    // Everything a press could change.
+    auto Everything() const {
+        const Form1::Variables& v = Quiz().State();
+        return std::tuple(texts, ended, changes, calls, Picture().Strokes(), Quiz().Ended(),
+                          v.CubesPerLayer, v.Layers, v.QuestionNumber, v.Score, v.Density);
+    }
 };
 
-const FormLayout::ControlEntry& Row(std::string_view name) {
+// Presses the row of the control table with this name (a failure, and no
+// press, where the table has none).
+void Press(PlainHost& host, std::string_view name) {
     const FormLayout::ControlEntry* row = FormLayout::FindRow(name);
-    EXPECT_NE(row, nullptr) << name;
-    return *row;
+    ASSERT_NE(row, nullptr) << name;
+    host.Press(*row);
 }
 
 TEST(FormHost, EachButtonRowRunsItsHandler) {
     PlainHost host;
     ASSERT_TRUE(host.Activate());
     for (const char* key : {"Command2_1", "Command2_11", "Command2_5", "Command2_0"}) {
-        host.Press(Row(key));
+        Press(host, key);
     }
     EXPECT_EQ(host.Text(ControlName::Text7), " 1. 5 0");
-    host.Press(Row("Command2_10"));
+    Press(host, "Command2_10");
     EXPECT_EQ(host.Text(ControlName::Text7), "");
-    host.Press(Row("Command2_9"));
-    host.Press(Row("Command3"));
+    Press(host, "Command2_9");
+    Press(host, "Command3");
     EXPECT_EQ(host.Text(ControlName::Text4), " 9");
-    host.Press(Row("Command5"));
+    Press(host, "Command5");
     EXPECT_EQ(host.Quiz().State().QuestionNumber, 2);
     EXPECT_EQ(host.Text(ControlName::Text4), "");
-    host.Press(Row("Text7")); // not a button: nothing
-    host.Press(Row("Command1"));
+    Press(host, "Command1");
     EXPECT_TRUE(host.ended);
     EXPECT_TRUE(host.Quiz().Ended());
+}
+
+// A label or a box pressed (a click that reaches the host with its row)
+// changes nothing at all: no text, no state of the quiz, no line.
+TEST(FormHost, RowsThatAreNotButtonsDoNothing) {
+    PlainHost host;
+    ASSERT_TRUE(host.Activate());
+    Press(host, "Command2_7"); // an entry under way
+    std::vector<std::string_view> others;
+    for (const FormLayout::ControlEntry& row : FormLayout::Controls) {
+        if (row.action == FormLayout::Action::None) {
+            others.push_back(row.name);
+        }
+    }
+    ASSERT_GT(others.size(), 20U); // the labels, the boxes and the scoreboard
+    const auto before = host.Everything();
+    for (const std::string_view name : others) {
+        Press(host, name);
+        ASSERT_TRUE(host.Everything() == before) << name << " changed something";
+    }
 }
 
 TEST(FormHost, FirstProblemOnceAndNotAfterTheEnd) {
@@ -73,9 +111,37 @@ TEST(FormHost, FirstProblemOnceAndNotAfterTheEnd) {
     EXPECT_EQ(host.Picture().Strokes().size(), strokes);
 
     PlainHost ended;
-    ended.Press(Row("Command1"));
+    Press(ended, "Command1");
     EXPECT_FALSE(ended.Activate());
     EXPECT_TRUE(ended.Picture().Strokes().empty());
+}
+
+// Both front-ends follow the screen's ratio before every paint. The picture
+// is drawn afresh once when the ratio changes what is drawn, and not on the
+// paints after it, also beyond the drawing's range, where a screen at 5 or
+// a page zoomed to 0.1 is drawn at the nearest end of it.
+TEST(FormHost, FollowingTheScreenRatioRedrawsOnlyWhenThePictureChanges) {
+    struct Case {
+        double screen;
+        double drawn;
+        int redraws; // in 20 paints
+    };
+    const Case cases[] = {{5, 4, 1},       {0.1, 0.25, 1}, {1e9, 4, 1}, {1.5, 1.5, 1}, {4, 4, 1},
+                          {0.25, 0.25, 1}, {1, 1, 0},      {0, 1, 0},   {-2, 1, 0}};
+    for (const Case& c : cases) {
+        PlainHost host;
+        ASSERT_TRUE(host.Activate());
+        host.Picture().TakeChanged();
+        int redraws = 0;
+        for (int paint = 0; paint < 20; ++paint) {
+            const bool redrawn = host.FollowScreenRatio(c.screen);
+            // Its changed rectangles cover it exactly when it was redrawn.
+            EXPECT_EQ(host.Picture().TakeChanged().empty(), !redrawn) << c.screen;
+            redraws += redrawn;
+        }
+        EXPECT_EQ(redraws, c.redraws) << c.screen;
+        EXPECT_EQ(host.Picture().Ratio(), c.drawn) << c.screen;
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The page's text rules, on the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "web/PageMarkup.h"
@@ -82,25 +85,160 @@ TEST(PageMarkup, FormPlacedWholeCentredOnDevicePixels) {
     EXPECT_EQ(back, 600.0 / 792);
 }
 
-// Markup made from texts: nothing in a caption or a name can end the text
-// or the attribute it stands in.
-TEST(PageMarkup, TextsCannotBreakOutOfTheirMarkup) {
-    EXPECT_EQ(PageMarkup::Escaped(R"(<b a="x">&amp;</b>)"),
-              "&lt;b a=&quot;x&quot;&gt;&amp;amp;&lt;/b&gt;");
-    EXPECT_EQ(PageMarkup::CaptionMarkup("正解は <12>"), "正解は &lt;12&gt;");
-    // The score caption's blanks in a span of their own, the words around.
-    EXPECT_EQ(PageMarkup::CaptionMarkup("得点　　　　　　点"), "得点<span>　　　　　　</span>点");
-    EXPECT_EQ(PageMarkup::CaptionMarkup("<&>　x"), "&lt;&amp;&gt;<span>　</span>x");
+// Text as markup holds only what cannot end the text or an attribute value
+// around it: none of < > ", each & begins a reference, and reading the
+// references back gives the text.
+::testing::AssertionResult InertAndReadsBackAs(std::string_view markup, std::string_view text) {
+    std::string read;
+    for (std::size_t at = 0; at < markup.size(); ++at) {
+        const char c = markup[at];
+        if (c == '<' || c == '>' || c == '"') {
+            return ::testing::AssertionFailure() << "a bare " << c << " in " << markup;
+        }
+        if (c != '&') {
+            read += c;
+            continue;
+        }
+        bool known = false;
+        for (const auto& [reference, character] :
+             {std::pair{"&amp;", '&'}, std::pair{"&lt;", '<'}, std::pair{"&gt;", '>'},
+              std::pair{"&quot;", '"'}}) {
+            if (markup.substr(at).starts_with(reference)) {
+                read += character;
+                at += std::string_view(reference).size() - 1;
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            return ::testing::AssertionFailure() << "an & that begins no reference in " << markup;
+        }
+    }
+    if (read != text) {
+        return ::testing::AssertionFailure() << markup << " reads back as " << read;
+    }
+    return ::testing::AssertionSuccess();
 }
 
-// Each kind of control as the page makes it: its id, what a screen reader
-// announces, its place in the focus order, its state.
+// The texts of markup (a box's value, a button's text, an accessible name, a
+// caption): nothing in them can end the text or the attribute they stand
+// in. A caption's row of blanks (the score label's) stands apart in a span
+// of its own, the words around it escaped the same.
+TEST(PageMarkup, TextsCannotBreakOutOfTheirMarkup) {
+    const std::string_view texts[] = {R"(<b a="x">&amp;</b>)",
+                                      "正解は <12>",
+                                      "&",
+                                      "\"\"",
+                                      "&lt;",
+                                      "a > b & c < d",
+                                      "",
+                                      "\"><script>"};
+    for (const std::string_view text : texts) {
+        EXPECT_TRUE(InertAndReadsBackAs(PageMarkup::Escaped(text), text));
+        EXPECT_TRUE(InertAndReadsBackAs(PageMarkup::CaptionMarkup(text), text));
+    }
+    // The references themselves, as the page has them.
+    EXPECT_EQ(PageMarkup::Escaped(R"(<b a="x">&amp;</b>)"),
+              "&lt;b a=&quot;x&quot;&gt;&amp;amp;&lt;/b&gt;");
+    const struct {
+        std::string_view caption, before, blanks, after;
+    } blanks[] = {{"得点　　　　　　点", "得点", "　　　　　　", "点"},
+                  {"<&>　x", "<&>", "　", "x"},
+                  {"　", "", "　", ""}};
+    for (const auto& c : blanks) {
+        const std::string markup = PageMarkup::CaptionMarkup(c.caption);
+        const std::size_t open = markup.find("<span>"), close = markup.find("</span>");
+        ASSERT_NE(open, std::string::npos) << markup;
+        ASSERT_NE(close, std::string::npos) << markup;
+        EXPECT_TRUE(InertAndReadsBackAs(markup.substr(0, open), c.before));
+        EXPECT_EQ(markup.substr(open + 6, close - open - 6), c.blanks) << markup;
+        EXPECT_TRUE(InertAndReadsBackAs(markup.substr(close + 7), c.after));
+    }
+}
+
+// A control's element: its tag, its attributes by name (values as
+// written) and what stands between its tags.
+struct Element {
+    std::string tag;
+    std::map<std::string, std::string> attributes;
+    std::string content;
+};
+
+Element Parse(const std::string& markup) {
+    Element e;
+    std::size_t at = markup.find_first_of(" >", 1);
+    e.tag = markup.substr(1, at - 1);
+    while (markup[at] == ' ') {
+        const std::size_t end = markup.find_first_of("= >", at + 1);
+        const std::string name = markup.substr(at + 1, end - at - 1);
+        at = end;
+        if (markup[at] == '=') {
+            const std::size_t close = markup.find('"', at + 2);
+            e.attributes[name] = markup.substr(at + 2, close - at - 2);
+            at = close + 1;
+        } else {
+            e.attributes[name] = "";
+        }
+    }
+    const std::string closing = "</" + e.tag + ">";
+    if (markup.ends_with(closing)) {
+        e.content = markup.substr(at + 1, markup.size() - at - 1 - closing.size());
+    }
+    return e;
+}
+
+// Every control of the table as the page makes it: its kind's tag and
+// class, its name as id, what a screen reader announces, its place in the
+// focus order, its state, its text.
 TEST(PageMarkup, ControlsAsElements) {
-    struct Case {
+    for (const FormLayout::ControlEntry& row : FormLayout::Controls) {
+        SCOPED_TRACE(row.name);
+        const std::string markup = PageMarkup::Markup(row);
+        const Element e = Parse(markup);
+        using FormLayout::Kind;
+        EXPECT_EQ(e.tag, row.kind == Kind::Label     ? "div"
+                         : row.kind == Kind::TextBox ? "input"
+                                                     : "button");
+        EXPECT_EQ(e.attributes.at("id"), row.name);
+        EXPECT_EQ(e.attributes.at("class"), row.kind == Kind::Label     ? "label"
+                                            : row.kind == Kind::TextBox ? "box"
+                                                                        : "key");
+        EXPECT_EQ(e.attributes.contains("aria-label"), !row.accessibleName.empty());
+        if (!row.accessibleName.empty()) {
+            EXPECT_TRUE(InertAndReadsBackAs(e.attributes.at("aria-label"), row.accessibleName));
+        }
+        const auto focus =
+            std::find(FormLayout::FocusOrder.begin(), FormLayout::FocusOrder.end(), row.name);
+        EXPECT_EQ(e.attributes.contains("tabindex"), focus != FormLayout::FocusOrder.end());
+        if (focus != FormLayout::FocusOrder.end()) {
+            EXPECT_EQ(e.attributes.at("tabindex"),
+                      std::to_string(focus - FormLayout::FocusOrder.begin() + 1));
+        }
+        EXPECT_EQ(e.attributes.contains("disabled"), !row.enabled);
+        EXPECT_EQ(e.attributes.contains("hidden"), !row.visible);
+        switch (row.kind) {
+        case Kind::Label:
+            EXPECT_EQ(e.content, PageMarkup::CaptionMarkup(row.text));
+            break;
+        case Kind::TextBox:
+            // A plain line of text that the browser neither fills nor marks.
+            EXPECT_EQ(e.attributes.at("type"), "text");
+            EXPECT_TRUE(InertAndReadsBackAs(e.attributes.at("value"), row.text));
+            EXPECT_EQ(e.attributes.at("autocomplete"), "off");
+            EXPECT_EQ(e.attributes.at("spellcheck"), "false");
+            EXPECT_FALSE(markup.ends_with("</input>"));
+            break;
+        case Kind::Button:
+            EXPECT_EQ(e.attributes.at("type"), "button"); // not a form's submit
+            EXPECT_TRUE(InertAndReadsBackAs(e.content, row.text));
+            break;
+        }
+    }
+    // The form in which the page has them, one of each kind and state.
+    const struct {
         std::string_view name;
         std::string markup;
-    };
-    const Case cases[] = {
+    } cases[] = {
         {"Command1", R"(<button id="Command1" class="key" aria-label="終了" tabindex="1" )"
                      R"(type="button">終　了</button>)"},
         {"Text7", R"(<input id="Text7" class="box" aria-label="答えの入力欄" tabindex="3" )"
@@ -110,20 +248,67 @@ TEST(PageMarkup, ControlsAsElements) {
         {"Label8", R"(<div id="Label8" class="label" hidden></div>)"},
         {"Label7", R"(<div id="Label7" class="label">得点<span>　　　　　　</span>点</div>)"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         const FormLayout::ControlEntry* entry = FormLayout::FindRow(c.name);
         ASSERT_NE(entry, nullptr) << c.name;
         EXPECT_EQ(PageMarkup::Markup(*entry), c.markup);
     }
 }
 
+// Every control's declarations: its place is its row's rectangle in CSS
+// pixels (one per layout pixel), its font the row's size and face, bold
+// but for the window's own face, its text aligned as the row says; a label's colours are its row's,
+// and a framed label's border is a one-pixel line in its text's colour. Boxes and buttons keep the
+// browser's own colours.
 TEST(PageMarkup, DeclarationsPlaceFontAndColours) {
+    for (const FormLayout::ControlEntry& row : FormLayout::Controls) {
+        SCOPED_TRACE(row.name);
+        const std::string css = PageMarkup::Declarations(row);
+        std::map<std::string, std::string> declared;
+        for (std::size_t at = 0; at < css.size();) {
+            const std::size_t colon = css.find(':', at), end = css.find(';', at);
+            ASSERT_TRUE(colon < end && end != std::string::npos) << css;
+            EXPECT_TRUE(
+                declared.emplace(css.substr(at, colon - at), css.substr(colon + 1, end - colon - 1))
+                    .second)
+                << css;
+            at = end + 1;
+        }
+        const auto px = [](int length) { return std::to_string(length) + "px"; };
+        EXPECT_EQ(declared.at("left"), px(row.rect.left));
+        EXPECT_EQ(declared.at("top"), px(row.rect.top));
+        EXPECT_EQ(declared.at("width"), px(row.rect.width));
+        EXPECT_EQ(declared.at("height"), px(row.rect.height));
+        EXPECT_EQ(declared.at("font-size"), px(row.font.pixels));
+        EXPECT_EQ(declared.at("font-family"), row.font.face == FormLayout::Face::Monospace
+                                                  ? "var(--monospace)"
+                                                  : "var(--proportional)");
+        EXPECT_EQ(declared.at("font-weight"),
+                  row.font.face == FormLayout::Face::Window ? "normal" : "bold");
+        EXPECT_EQ(declared.at("text-align"), row.alignment == FormLayout::Alignment::Left ? "left"
+                                             : row.alignment == FormLayout::Alignment::Centre
+                                                 ? "center"
+                                                 : "right");
+        const bool label = row.kind == FormLayout::Kind::Label;
+        EXPECT_EQ(declared.contains("color"), label);
+        EXPECT_EQ(declared.contains("background"), label);
+        if (label) {
+            EXPECT_EQ(declared.at("color"), PageMarkup::Css(row.foreground));
+            EXPECT_EQ(declared.at("background"), PageMarkup::Css(row.background));
+        }
+        EXPECT_EQ(declared.contains("border"), label && row.framed);
+        if (label && row.framed) {
+            EXPECT_EQ(declared.at("border"), "1px solid " + PageMarkup::Css(row.foreground));
+        }
+    }
+    // The form in which the page sets them, for one framed label.
     const FormLayout::ControlEntry* title = FormLayout::FindRow("Label1");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(PageMarkup::Declarations(*title),
               "left:8px;top:8px;width:241px;height:41px;font-family:var(--proportional);"
               "font-size:32px;font-weight:bold;text-align:left;color:rgb(255, 255, 0);"
               "background:rgb(0, 0, 192);border:1px solid rgb(255, 255, 0);");
+    // Lengths with no more digits than they need.
     EXPECT_EQ(PageMarkup::CssPixels(572.88), "572.88px");
     EXPECT_EQ(PageMarkup::CssPixels(-3), "-3px");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -15,44 +16,19 @@ Drawing::Area Union(const Drawing::Area& a, const Drawing::Area& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// Cuts the segment to the part inside [low, high] on both axes (Liang and
-// Barsky); false when nothing of it is inside. Ends inside stay as they
-// are; a cut end is rounded to the nearest layout pixel.
-bool Clip(Drawing::Stroke& s, double low, double highX, double highY) {
-    const double x1 = s.x1, y1 = s.y1;
-    const double dx = static_cast<double>(s.x2) - s.x1;
-    const double dy = static_cast<double>(s.y2) - s.y1;
-    double enter = 0, leave = 1;
-    // Each edge: the segment runs p t further out of it, and is q inside it
-    // at its start.
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - low, highX - x1, y1 - low, highY - y1};
-    for (int edge = 0; edge < 4; ++edge) {
-        if (p[edge] == 0) {
-            if (q[edge] < 0) {
-                return false; // parallel to the edge and outside it
-            }
-            continue;
-        }
-        const double t = q[edge] / p[edge];
-        if (p[edge] < 0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-    }
-    if (enter > leave) {
-        return false;
-    }
-    if (leave < 1) {
-        s.x2 = static_cast<int>(std::lround(x1 + leave * dx));
-        s.y2 = static_cast<int>(std::lround(y1 + leave * dy));
-    }
-    if (enter > 0) {
-        s.x1 = static_cast<int>(std::lround(x1 + enter * dx));
-        s.y1 = static_cast<int>(std::lround(y1 + enter * dy));
-    }
-    return true;
+// Wide enough for the product of two lengths in device pixels, each below
+// 2^35 (a layout coordinate in int's range at a ratio of at most 4).
+__extension__ typedef __int128 Wide;
+
+// The least whole number not below a / b, for a >= 0 and b > 0.
+std::int64_t CeilDiv(Wide a, Wide b) {
+    return static_cast<std::int64_t>((a + b - 1) / b);
+}
+
+// floor or ceil of v, as a whole number between low and high: clamped
+// before it is converted, so that nothing leaves int's range.
+int Between(double v, int low, int high) {
+    return v >= high ? high : v > low ? static_cast<int>(v) : low;
 }
 
 } // namespace
@@ -84,11 +60,13 @@ Drawing::Drawing(int width, int height, Colour background, ByteOrder order)
 }
 
 int Drawing::PenWidth(double ratio) {
-    return std::max(1, static_cast<int>(std::lround(ratio)));
+    return std::max(1, static_cast<int>(std::lround(UsableRatio(ratio))));
 }
 
-int Drawing::PenStart(int c, double ratio) {
-    return static_cast<int>(std::floor((c + 0.5) * ratio - PenWidth(ratio) / 2.0 + 0.5));
+std::int64_t Drawing::PenStart(int c, double ratio) {
+    ratio = UsableRatio(ratio);
+    // At most 4 |c| + 3 from 0: far inside the range, and exact in a double.
+    return static_cast<std::int64_t>(std::floor((c + 0.5) * ratio - PenWidth(ratio) / 2.0 + 0.5));
 }
 
 double Drawing::UsableRatio(double ratio) {
@@ -134,17 +112,17 @@ void Drawing::Clear() {
 Drawing::Area Drawing::LayoutCovering(Area device) const {
     // (The buffer's last row or column may reach a little past the layout:
     // its size is rounded to whole device pixels.)
-    return {std::max(0, static_cast<int>(std::floor(device.left / ratio_))),
-            std::max(0, static_cast<int>(std::floor(device.top / ratio_))),
-            std::min(width_, static_cast<int>(std::ceil(device.right / ratio_))),
-            std::min(height_, static_cast<int>(std::ceil(device.bottom / ratio_)))};
+    return {Between(std::floor(device.left / ratio_), 0, width_),
+            Between(std::floor(device.top / ratio_), 0, height_),
+            Between(std::ceil(device.right / ratio_), 0, width_),
+            Between(std::ceil(device.bottom / ratio_), 0, height_)};
 }
 
 Drawing::Area Drawing::DeviceTouched(Area layout) const {
-    return {std::max(0, static_cast<int>(std::floor(layout.left * ratio_))),
-            std::max(0, static_cast<int>(std::floor(layout.top * ratio_))),
-            std::min(deviceWidth_, static_cast<int>(std::ceil(layout.right * ratio_))),
-            std::min(deviceHeight_, static_cast<int>(std::ceil(layout.bottom * ratio_)))};
+    return {Between(std::floor(layout.left * ratio_), 0, deviceWidth_),
+            Between(std::floor(layout.top * ratio_), 0, deviceHeight_),
+            Between(std::ceil(layout.right * ratio_), 0, deviceWidth_),
+            Between(std::ceil(layout.bottom * ratio_), 0, deviceHeight_)};
 }
 
 std::vector<Drawing::Area> Drawing::TakeChanged() {
@@ -153,10 +131,22 @@ std::vector<Drawing::Area> Drawing::TakeChanged() {
     return changed;
 }
 
+Drawing::Area Drawing::Inside(std::int64_t left, std::int64_t top, std::int64_t right,
+                              std::int64_t bottom) const {
+    const auto cut = [](std::int64_t v, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
+    };
+    return {cut(left, deviceWidth_), cut(top, deviceHeight_), cut(right, deviceWidth_),
+            cut(bottom, deviceHeight_)};
+}
+
 // Sets the pixels of the area, cut to the buffer.
 void Drawing::Fill(Area area, Colour colour) {
     area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, deviceWidth_),
             std::min(area.bottom, deviceHeight_)};
+    if (area.Empty()) {
+        return; // (its first pixel may lie past the buffer's end)
+    }
     const bool rgba = order_ == ByteOrder::Rgba;
     const std::uint8_t first = rgba ? colour.red : colour.blue;
     const std::uint8_t third = rgba ? colour.blue : colour.red;
@@ -171,47 +161,84 @@ void Drawing::Fill(Area area, Colour colour) {
     }
 }
 
-void Drawing::Paint(const Stroke& stroke) {
-    // Only the layout pixels that can reach the buffer: one beyond each edge
-    // keeps a pen that starts outside and overlaps it.
-    Stroke s = stroke;
-    if (!Clip(s, -2, width_ + 1, height_ + 1)) {
-        return;
-    }
-    const int pen = PenWidth(ratio_);
-    int x = PenStart(s.x1, ratio_);
-    int y = PenStart(s.y1, ratio_);
-    const int x2 = PenStart(s.x2, ratio_);
-    const int y2 = PenStart(s.y2, ratio_);
-    const Area bounds{std::min(x, x2), std::min(y, y2), std::max(x, x2) + pen,
-                      std::max(y, y2) + pen};
-    if (x == x2 || y == y2) {
-        Fill(bounds, s.colour); // level or upright: one rectangle
+// The pen from one end to the other, in device pixels: where they share a
+// row or a column, one rectangle; else stepped (Slanted). The ends are
+// where the whole line puts them, however far off the surface.
+void Drawing::Paint(const Stroke& s) {
+    const std::int64_t pen = PenWidth(ratio_);
+    const std::int64_t x1 = PenStart(s.x1, ratio_), y1 = PenStart(s.y1, ratio_);
+    const std::int64_t x2 = PenStart(s.x2, ratio_), y2 = PenStart(s.y2, ratio_);
+    Area drawn;
+    if (x1 == x2 || y1 == y2) {
+        drawn = Inside(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + pen,
+                       std::max(y1, y2) + pen);
+        Fill(drawn, s.colour);
     } else {
-        // The pen from end to end, one device pixel at a time (Bresenham).
-        const int dx = std::abs(x2 - x);
-        const int dy = -std::abs(y2 - y);
-        const int stepX = x < x2 ? 1 : -1;
-        const int stepY = y < y2 ? 1 : -1;
-        int error = dx + dy;
-        for (;;) {
-            Fill({x, y, x + pen, y + pen}, s.colour);
-            if (x == x2 && y == y2) {
-                break;
-            }
-            const int twice = 2 * error;
-            if (twice >= dy) {
-                error += dy;
-                x += stepX;
-            }
-            if (twice <= dx) {
-                error += dx;
-                y += stepY;
-            }
+        drawn = Slanted(x1, y1, x2, y2, s.colour);
+    }
+    inked_.Add(drawn);
+    changed_.Add(drawn);
+}
+
+// The pen stepped one device pixel at a time from (x1, y1) to (x2, y2)
+// (Bresenham): along the axis on which the line runs further, n pixels, it
+// moves one pixel each step; across, m <= n pixels, it has moved
+// floor((2 i m + n) / (2 n)) at step i, its share of the way rounded (a
+// half towards the far end). Written so, the steps at which the pen touches the
+// buffer are found by arithmetic and only they are taken: a line of
+// billions of steps off the surface costs no more than its visible part,
+// which lies where it does when the line is drawn whole. Returns the
+// rectangle of the pixels drawn.
+Drawing::Area Drawing::Slanted(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                               Colour colour) {
+    const bool alongX = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const std::int64_t a1 = alongX ? x1 : y1, a2 = alongX ? x2 : y2;
+    const std::int64_t b1 = alongX ? y1 : x1, b2 = alongX ? y2 : x2;
+    const std::int64_t n = std::abs(a2 - a1), m = std::abs(b2 - b1);
+    const std::int64_t aStep = a1 < a2 ? 1 : -1, bStep = b1 < b2 ? 1 : -1;
+    const std::int64_t pen = PenWidth(ratio_);
+    // The pen at p touches the buffer where 1 - pen <= p <= limit - 1: that
+    // range as pixels moved from the start, least first.
+    const auto moved = [pen](std::int64_t start, std::int64_t step, std::int64_t limit) {
+        const std::int64_t a = step * (1 - pen - start), b = step * (limit - 1 - start);
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const auto [aFirst, aLast] = moved(a1, aStep, alongX ? deviceWidth_ : deviceHeight_);
+    const auto [bFirst, bLast] = moved(b1, bStep, alongX ? deviceHeight_ : deviceWidth_);
+    if (bFirst > m || bLast < 0) {
+        return {};
+    }
+    // The steps within both: across has moved at least bFirst from step
+    // ceil((2 n bFirst - n) / 2 m) on, and at most bLast up to the step
+    // before ceil((2 n (bLast + 1) - n) / 2 m).
+    std::int64_t first = std::max<std::int64_t>(0, aFirst);
+    std::int64_t last = std::min(n, aLast);
+    if (bFirst > 0) {
+        first = std::max(first, CeilDiv(Wide{2 * n} * bFirst - n, 2 * m));
+    }
+    if (bLast < m) {
+        last = std::min(last, CeilDiv(Wide{2 * n} * (bLast + 1) - n, 2 * m) - 1);
+    }
+    if (first > last) {
+        return {};
+    }
+    // Across: moved by `across` at step i, with the remainder `rest` of
+    // 2 i m + n over 2 n.
+    const Wide start = Wide{2 * m} * first + n;
+    std::int64_t across = static_cast<std::int64_t>(start / (2 * n));
+    std::int64_t rest = static_cast<std::int64_t>(start % (2 * n));
+    Area drawn;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t a = a1 + aStep * i, b = b1 + bStep * across;
+        const Area square =
+            alongX ? Inside(a, b, a + pen, b + pen) : Inside(b, a, b + pen, a + pen);
+        Fill(square, colour);
+        drawn = drawn.Empty() ? square : Union(drawn, square);
+        rest += 2 * m;
+        if (rest >= 2 * n) {
+            rest -= 2 * n;
+            ++across;
         }
     }
-    const Area inside{std::max(bounds.left, 0), std::max(bounds.top, 0),
-                      std::min(bounds.right, deviceWidth_), std::min(bounds.bottom, deviceHeight_)};
-    inked_.Add(inside);
-    changed_.Add(inside);
+    return drawn;
 }

@@ -65,7 +65,8 @@ class Drawing {
     int DeviceWidth() const { return deviceWidth_; }
     int DeviceHeight() const { return deviceHeight_; }
 
-    // Lines outside the surface are clipped to it.
+    // A line is the same device pixels however much of it lies off the
+    // surface: only its pixels outside the buffer are left out.
     void Line(int x1, int y1, int x2, int y2, Colour colour);
     // The outline of the rectangle with these opposite corners.
     void Box(int x1, int y1, int x2, int y2, Colour colour);
@@ -91,9 +92,11 @@ class Drawing {
     Area DeviceTouched(Area layout) const;
 
     // The pen's width in device pixels at a ratio, and where it starts for
-    // the layout coordinate c: round((c + 1/2) r - width / 2).
+    // the layout coordinate c: round((c + 1/2) r - width / 2), with the
+    // ratio as UsableRatio makes it. (Far off the surface that lies beyond
+    // int's range.)
     static int PenWidth(double ratio);
-    static int PenStart(int c, double ratio);
+    static std::int64_t PenStart(int c, double ratio);
 
   private:
     // Rectangles that neither overlap nor touch.
@@ -108,6 +111,9 @@ class Drawing {
     };
 
     void Paint(const Stroke& stroke);
+    Area Slanted(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Colour colour);
+    // The rectangle [left, right) x [top, bottom) cut to the buffer.
+    Area Inside(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const;
     void Fill(Area area, Colour colour);
 
     int width_;

@@ -1,8 +1,13 @@
 // Fuzz target: any sequence of lines, boxes, clears and changes of ratio on
 // the drawing surface. Nothing may be written outside the pixel buffer (the
-// sanitizers watch every write), every changed pixel must lie in a changed
-// rectangle inside the buffer, every pixel stays the background or a line's
-// colour, and a clear leaves nothing but the background.
+// sanitizers and the standard library's bounds assertions watch every
+// write), every changed pixel must lie in a changed rectangle inside the
+// buffer, every pixel stays the background or a line's colour, a clear
+// leaves nothing but the background, and the device pixels touched by the
+// layout rectangle covering a changed rectangle hold it (the window's
+// repaint); and, so that a drawing that draws nothing fails too, every end
+// of a line that lies on the surface is inked: the pen's pixels there, at
+// whatever ratio the lines were drawn again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,6 +67,28 @@ void Fail(const char* what) {
     std::abort();
 }
 
+// The pen at the end (x, y), if that lies on the surface: its pixels in the
+// buffer are all the ink.
+bool EndInked(const Drawing& d, int width, int height, int x, int y) {
+    if (x < 0 || x >= width || y < 0 || y >= height) {
+        return true;
+    }
+    const std::int64_t pen = Drawing::PenWidth(d.Ratio());
+    const std::int64_t left = Drawing::PenStart(x, d.Ratio());
+    const std::int64_t top = Drawing::PenStart(y, d.Ratio());
+    for (std::int64_t row = std::max<std::int64_t>(top, 0);
+         row < std::min<std::int64_t>(top + pen, d.DeviceHeight()); ++row) {
+        for (std::int64_t column = std::max<std::int64_t>(left, 0);
+             column < std::min<std::int64_t>(left + pen, d.DeviceWidth()); ++column) {
+            const std::uint8_t* p = d.Pixels() + (row * d.DeviceWidth() + column) * 4;
+            if (!(Colour{p[0], p[1], p[2]} == Ink)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -102,15 +129,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // rectangles' bounds are checked.
         const bool resized =
             static_cast<std::size_t>(d.DeviceWidth()) * d.DeviceHeight() * 4 != before.size();
-        if (const std::string wrong =
-                ChangesOutside(d, resized ? Snapshot(d) : before, d.TakeChanged());
+        const std::vector<Drawing::Area> changed = d.TakeChanged();
+        if (const std::string wrong = ChangesOutside(d, resized ? Snapshot(d) : before, changed);
             !wrong.empty()) {
             Fail(wrong.c_str());
+        }
+        // The window repaints the layout pixels that cover a changed
+        // rectangle, and copies the device pixels they touch: all of it.
+        for (const Drawing::Area& a : changed) {
+            const Drawing::Area back = d.DeviceTouched(d.LayoutCovering(a));
+            if (back.left > a.left || back.top > a.top || back.right < a.right ||
+                back.bottom < a.bottom) {
+                Fail("a changed rectangle not repainted whole");
+            }
         }
         if (const std::string stray =
                 cleared ? StrayPixel(d, {Background}) : StrayPixel(d, {Background, Ink});
             !stray.empty()) {
             Fail((cleared ? "something left after a clear: " + stray : stray).c_str());
+        }
+        for (const Drawing::Stroke& s : d.Strokes()) {
+            if (!EndInked(d, width, height, s.x1, s.y1) ||
+                !EndInked(d, width, height, s.x2, s.y2)) {
+                Fail("an end of a line on the surface not inked");
+            }
         }
     }
     return 0;
