@@ -19,9 +19,15 @@ enum class PageEventKind : int {
     Restart = 1,    // a click on the ended screen's button
     View = 2,       // the viewport's size or the device pixel ratio changed
     Visibility = 3, // the page became visible or hidden
+    Painted = 4,    // the page has shown its first frame (page_after_first_paint)
 };
 
 extern "C" {
+
+// Calls PageEvent(Painted) once the browser has shown the page's first
+// frame (at once where the page is hidden, which paints nothing), so that
+// the form the file holds shows before the program's work.
+void page_after_first_paint();
 
 // Finds the controls' elements, named in the order of the control table
 // and separated by single spaces, and the form's; takes away the line for

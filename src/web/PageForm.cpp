@@ -71,6 +71,8 @@ void PageForm::HandleEvent(PageEventKind kind, int row) {
             Fit();
         }
         break;
+    case PageEventKind::Painted: // the form is made then (main.cpp)
+        return;
     }
     if (!Quiz().Ended()) {
         Flush();

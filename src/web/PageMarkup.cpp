@@ -240,6 +240,12 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
            width + ")), tan(atan2(100vh, " + height + ")));left:calc(max(0px, 100vw - " + width +
            " * var(--scale)) / 2);top:calc(max(0px, 100vh - " + height +
            " * var(--scale)) / 2);transform:scale(var(--scale))}}\n";
+    // And where it can round, on whole pixels, as the program places it at
+    // a device pixel ratio of 1: nothing moves when it takes over.
+    css += "@supports (width: calc(1px * tan(atan2(1px, 1px)))) and (width: round(1.5px, 1px)) "
+           "{#Form1{left:round(calc(max(0px, 100vw - " +
+           width + " * var(--scale)) / 2), 1px);top:round(calc(max(0px, 100vh - " + height +
+           " * var(--scale)) / 2), 1px)}}\n";
     css += "#Surface{width:" + width + ";height:" + height + "}\n";
     for (const FormLayout::ControlEntry& row : rows) {
         css += "#" + std::string(row.name) + "{" + Declarations(row) + "}\n";

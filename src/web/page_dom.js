@@ -41,6 +41,24 @@
     }
   },
 
+  page_after_first_paint: function () {
+    var painted = function () { _PageEvent(4, -1); };
+    // Once the form is read: a frame's callbacks run before it is painted,
+    // a task queued there runs after.
+    var read = function () {
+      if (document.visibilityState === "visible") {
+        requestAnimationFrame(function () { setTimeout(painted); });
+      } else {
+        setTimeout(painted);
+      }
+    };
+    if (document.readyState === "loading") {
+      document.addEventListener("DOMContentLoaded", read);
+    } else {
+      read();
+    }
+  },
+
   page_attach__deps: ["$PageDom"],
   page_attach: function (names) {
     var find = function (id) { return document.getElementById(id); };
