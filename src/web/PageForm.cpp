@@ -94,13 +94,18 @@ void PageForm::Fit() {
         const Drawing& drawing = Picture();
         // The canvas covers exactly its backing store's device pixels (the
         // drawing's own ratio may be clamped; the browser then scales it,
-        // pixel by pixel: see the style sheet). Resized, it is cleared:
-        // the form's black shows through until the drawing is copied.
+        // pixel by pixel: see the style sheet).
         page_size_canvas(drawing.DeviceWidth(), drawing.DeviceHeight());
         page_set_style(SurfaceElement, "width",
                        PageMarkup::CssPixels(drawing.DeviceWidth() / drawing.Ratio()).c_str());
         page_set_style(SurfaceElement, "height",
                        PageMarkup::CssPixels(drawing.DeviceHeight() / drawing.Ratio()).c_str());
+        // Resized, the canvas is cleared and shows the form's black, the
+        // drawing's background, until the drawing is copied: with nothing
+        // drawn yet, there is nothing to copy.
+        if (drawing.Strokes().empty()) {
+            Picture().TakeChanged();
+        }
     }
     // Zoom, or moving the window to a screen of another density, changes
     // the ratio without always resizing the viewport: a media query that

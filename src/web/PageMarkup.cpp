@@ -233,19 +233,23 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
                       ";--disabled-text:" + Css(FormLayout::DisabledText) +
                       ";left:max(0px, 50vw - " + CssPixels(FormLayout::Width / 2.0) +
                       ");top:max(0px, 50vh - " + CssPixels(FormLayout::Height / 2.0) + ")}\n";
+    // Half the room beside the form, scaled, in the viewport's length.
+    auto centred = [](const std::string& viewport, const std::string& length) {
+        return "calc(max(0px, " + viewport + " - " + length + " * var(--scale)) / 2)";
+    };
+    const std::string left = centred("100vw", width);
+    const std::string top = centred("100vh", height);
     // Where CSS can divide one length by another (tan(atan2(a, b)) is a / b),
-    // the form is scaled down to fit the viewport as PlaceForm scales it.
-    css += "@supports (width: calc(1px * tan(atan2(1px, 1px)))) {#Form1{--scale:min(1, "
-           "tan(atan2(100vw, " +
-           width + ")), tan(atan2(100vh, " + height + ")));left:calc(max(0px, 100vw - " + width +
-           " * var(--scale)) / 2);top:calc(max(0px, 100vh - " + height +
-           " * var(--scale)) / 2);transform:scale(var(--scale))}}\n";
-    // And where it can round, on whole pixels, as the program places it at
-    // a device pixel ratio of 1: nothing moves when it takes over.
-    css += "@supports (width: calc(1px * tan(atan2(1px, 1px)))) and (width: round(1.5px, 1px)) "
-           "{#Form1{left:round(calc(max(0px, 100vw - " +
-           width + " * var(--scale)) / 2), 1px);top:round(calc(max(0px, 100vh - " + height +
-           " * var(--scale)) / 2), 1px)}}\n";
+    // the form is scaled down to fit the viewport as PlaceForm scales it...
+    const std::string divides = "(width: calc(1px * tan(atan2(1px, 1px))))";
+    css += "@supports " + divides + " {#Form1{--scale:min(1, tan(atan2(100vw, " + width +
+           ")), tan(atan2(100vh, " + height + ")));left:" + left + ";top:" + top +
+           ";transform:scale(var(--scale))}}\n";
+    // ...and where it can round too, placed on whole pixels as PlaceForm
+    // places it at a device pixel ratio of 1: nothing moves when the
+    // program takes over.
+    css += "@supports " + divides + " and (width: round(1.5px, 1px)) {#Form1{left:round(" + left +
+           ", 1px);top:round(" + top + ", 1px)}}\n";
     css += "#Surface{width:" + width + ";height:" + height + "}\n";
     for (const FormLayout::ControlEntry& row : rows) {
         css += "#" + std::string(row.name) + "{" + Declarations(row) + "}\n";
