@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 #include "host/FormHost.h"
 
@@ -10,12 +10,50 @@ namespace PageMarkup {
 
 namespace {
 
+// A whole number of millionths as a decimal number: "-3", "572.88"; with
+// all six decimals where `allDecimals`. (Plain integer arithmetic: the page
+// carries no printf.)
+std::string Millionths(long long millionths, bool allDecimals) {
+    const unsigned long long magnitude = millionths < 0
+                                             ? 0ULL - static_cast<unsigned long long>(millionths)
+                                             : static_cast<unsigned long long>(millionths);
+    std::string text = (millionths < 0 ? "-" : "") + std::to_string(magnitude / 1000000);
+    std::string decimals = std::to_string(magnitude % 1000000);
+    decimals.insert(0, 6 - decimals.size(), '0');
+    if (!allDecimals) {
+        decimals.erase(decimals.find_last_not_of('0') + 1);
+    }
+    return decimals.empty() ? text : text + "." + decimals;
+}
+
 // Six decimals, rounded down or up so that the range only grows.
 std::string Decimal(double value, bool up) {
     const double scaled = value * 1e6;
-    const double rounded = up ? std::ceil(scaled) : std::floor(scaled);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", rounded / 1e6);
+    return Millionths(static_cast<long long>(up ? std::ceil(scaled) : std::floor(scaled)), true);
+}
+
+// Every decimal of a number in (0, 1): it is m / 2^k for whole numbers m
+// and k, whose decimal expansion ends after k digits. (Beyond k = 60, below
+// 1/128, the last bits are dropped: no viewport is that small.)
+std::string ExactFraction(double value) {
+    int exponent = 0;
+    const double mantissa = std::frexp(value, &exponent);
+    auto m = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    int k = 53 - exponent;
+    while (k > 0 && (m & 1) == 0) {
+        m >>= 1;
+        --k;
+    }
+    if (k > 60) {
+        m >>= k - 60;
+        k = 60;
+    }
+    const std::uint64_t below = (std::uint64_t{1} << k) - 1;
+    std::string text = "0.";
+    for (std::uint64_t rest = m & below; rest != 0; rest &= below) {
+        rest *= 10;
+        text += static_cast<char>('0' + (rest >> k));
+    }
     return text;
 }
 
@@ -55,9 +93,7 @@ std::string ScaleTransform(double scale) {
     if (scale == 1) {
         return {};
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "scale(%.17g)", scale);
-    return text;
+    return "scale(" + ExactFraction(scale) + ")";
 }
 
 std::string RatioQuery(double ratio) {
@@ -70,12 +106,7 @@ std::string RatioQuery(double ratio) {
 }
 
 std::string CssPixels(double length) {
-    std::string text = std::to_string(length);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text + "px";
+    return Millionths(std::llround(length * 1e6), false) + "px";
 }
 
 std::string Css(Colour c) {
@@ -171,6 +202,57 @@ std::string Declarations(const FormLayout::ControlEntry& entry) {
         if (entry.framed) {
             css += "border:1px solid " + Css(entry.foreground) + ";";
         }
+    }
+    return css;
+}
+
+std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
+    std::string markup = "<div id=\"Form1\"><canvas id=\"Surface\" width=\"" +
+                         std::to_string(FormLayout::Width) + "\" height=\"" +
+                         std::to_string(FormLayout::Height) + "\" aria-hidden=\"true\"></canvas>";
+    for (FormLayout::ControlEntry row : rows) {
+        // Until the program is ready, nothing takes input.
+        if (row.kind != FormLayout::Kind::Label) {
+            row.enabled = false;
+        }
+        markup += "\n" + Markup(row);
+    }
+    // A page cannot close its tab: at the end the form goes, and one line
+    // says the run is over, with a button that starts a new one.
+    return markup + "\n</div>\n<div id=\"Ended\" hidden><p>終了しました</p>"
+                    "<button id=\"Restart\" type=\"button\">もう一度はじめる</button></div>";
+}
+
+std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
+    const std::string width = CssPixels(FormLayout::Width);
+    const std::string height = CssPixels(FormLayout::Height);
+    std::string css = "#Form1{width:" + width + ";height:" + height +
+                      ";background:" + Css(FormLayout::Black) +
+                      ";--proportional:" + FamilyList(FormLayout::ProportionalFamilies) +
+                      ";--monospace:" + FamilyList(FormLayout::MonospaceFamilies) +
+                      ";--disabled-text:" + Css(FormLayout::DisabledText) +
+                      ";left:max(0px, 50vw - " + CssPixels(FormLayout::Width / 2.0) +
+                      ");top:max(0px, 50vh - " + CssPixels(FormLayout::Height / 2.0) + ")}\n";
+    // Half the room beside the form, scaled, in the viewport's length.
+    auto centred = [](const std::string& viewport, const std::string& length) {
+        return "calc(max(0px, " + viewport + " - " + length + " * var(--scale)) / 2)";
+    };
+    const std::string left = centred("100vw", width);
+    const std::string top = centred("100vh", height);
+    // Where CSS can divide one length by another (tan(atan2(a, b)) is a / b),
+    // the form is scaled down to fit the viewport as PlaceForm scales it...
+    const std::string divides = "(width: calc(1px * tan(atan2(1px, 1px))))";
+    css += "@supports " + divides + " {#Form1{--scale:min(1, tan(atan2(100vw, " + width +
+           ")), tan(atan2(100vh, " + height + ")));left:" + left + ";top:" + top +
+           ";transform:scale(var(--scale))}}\n";
+    // ...and where it can round too, placed on whole pixels as PlaceForm
+    // places it at a device pixel ratio of 1: nothing moves when the
+    // program takes over.
+    css += "@supports " + divides + " and (width: round(1.5px, 1px)) {#Form1{left:round(" + left +
+           ", 1px);top:round(" + top + ", 1px)}}\n";
+    css += "#Surface{width:" + width + ";height:" + height + "}\n";
+    for (const FormLayout::ControlEntry& row : rows) {
+        css += "#" + std::string(row.name) + "{" + Declarations(row) + "}\n";
     }
     return css;
 }

@@ -37,9 +37,23 @@ std::string CaptionMarkup(std::string_view caption);
 std::string Markup(const FormLayout::ControlEntry& entry);
 
 // A control's place, font, alignment and colours, as CSS declarations (the
-// page's policy allows no style attributes: these are set through the
-// element's style object).
+// page's policy allows no style attributes: these stand in the page's style
+// sheet, one rule per control).
 std::string Declarations(const FormLayout::ControlEntry& entry);
+
+// The whole form as the page's file holds it, made at build time from the
+// rows of the control table in the state that start-up leaves them in
+// (LoadedForm): the form's element with the canvas and every control, and
+// the ended screen, hidden. Until the program is ready, every control that
+// takes input is disabled, so that nothing a pupil does is lost or half
+// done; the program enables those the table enables once it has attached.
+std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows);
+
+// The form's rules for the page's style sheet: the form's size, colours and
+// font families; its place, centred (and, where CSS can divide lengths,
+// scaled down to fit) before any script runs; and one rule per control with
+// its Declarations.
+std::string FormStyle(std::span<const FormLayout::ControlEntry> rows);
 
 // Where the form stands in a viewport of the given size (CSS pixels) at a
 // device pixel ratio: scaled down uniformly where the viewport is smaller
@@ -53,8 +67,8 @@ struct Placement {
 };
 Placement PlaceForm(double viewWidth, double viewHeight, double ratio);
 
-// The CSS transform of that scale: none at 1, else every digit of it (the
-// drawing is made for exactly this scale).
+// The CSS transform of that scale (at most 1): none at 1, else every digit
+// of it (the drawing is made for exactly this scale).
 std::string ScaleTransform(double scale);
 
 // A media query that matches while the device pixel ratio stays within a

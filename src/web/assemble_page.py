@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Makes the web page one self-contained file.
 
-Usage: assemble_page.py TEMPLATE SCRIPT MODULE ICON OUTPUT
+Usage: assemble_page.py TEMPLATE SCRIPT MODULE ICON OUTPUT FLOOR
 
-TEMPLATE is index.html with four marks, each replaced once:
+TEMPLATE is index.html with the form already in it (make_form) and four
+marks, each replaced once:
   @SCRIPT@       the program: the WebAssembly MODULE as base64, handed to
                  the runtime as its bytes, then the runtime SCRIPT that em++
                  made, so that the page asks for nothing from anywhere;
@@ -13,6 +14,8 @@ TEMPLATE is index.html with four marks, each replaced once:
   @ICON@         the program's ICON (SVG) as a data: URL, so that no browser
                  asks for /favicon.ico.
 The result opens the same from the disk (file://) as from any web server.
+FLOOR is the same page without its script: the form as plain HTML, against
+which the benchmark measures the page (bench/page_load.py).
 """
 import base64
 import hashlib
@@ -20,7 +23,7 @@ import re
 import sys
 import urllib.parse
 
-template_path, script_path, module_path, icon_path, output_path = sys.argv[1:]
+template_path, script_path, module_path, icon_path, output_path, floor_path = sys.argv[1:]
 
 
 def fail(message):
@@ -76,5 +79,9 @@ for mark, value in (("@SCRIPT_HASH@", csp_hash(script)), ("@STYLE_HASH@", csp_ha
         fail(f"the template must hold {mark} once, not {page.count(mark)} times")
     page = page.replace(mark, value)
 
-with open(output_path, "w", encoding="utf-8", newline="\n") as f:
-    f.write(page)
+script_element = f"<script>{script}</script>"
+if page.count(script_element) != 1:
+    fail("the script must stand in the page once, as a <script> element of its own")
+for path, text in ((output_path, page), (floor_path, page.replace(script_element, ""))):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)

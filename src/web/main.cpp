@@ -1,6 +1,5 @@
 // The density drill as a web page: one PageForm over the page's elements.
-#include <emscripten/bind.h>
-#include <string>
+#include <emscripten/emscripten.h>
 
 #include "web/PageForm.h"
 
@@ -8,30 +7,21 @@ namespace {
 
 PageForm* page = nullptr;
 
-void OnPageEvent(emscripten::val event) {
-    if (page != nullptr) {
-        page->HandleEvent(event);
-    }
-}
-
-// The page's tests set the score label's caption as the quiz would set a
-// caption, to see the page fit it as the window does.
-void SetScoreCaption(std::string caption) {
-    if (page != nullptr) {
-        page->SetCaption({ControlName::Label7}, caption);
-    }
-}
-
 } // namespace
 
-// The page's event listeners call into C++ through onPageEvent.
-EMSCRIPTEN_BINDINGS(page) {
-    emscripten::function("onPageEvent", &OnPageEvent);
-    emscripten::function("setScoreCaption", &SetScoreCaption);
+// The page's listeners call into the program here (page_dom.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void PageEvent(int kind, int row) {
+    if (static_cast<PageEventKind>(kind) == PageEventKind::Painted) {
+        // Lives as long as the page.
+        page = new PageForm();
+        page->Show();
+    } else if (page != nullptr) {
+        page->HandleEvent(static_cast<PageEventKind>(kind), row);
+    }
 }
 
+// The form is on the screen before the program takes it over; the runtime
+// stays after main returns.
 int main() {
-    // Lives as long as the page; the runtime stays after main returns.
-    page = new PageForm();
-    page->Show();
+    page_after_first_paint();
 }

@@ -42,7 +42,23 @@ from figure_rule import FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa
 
 FOOTPRINT_CUBES = {f: row[2] for f, row in FOOTPRINTS.items()}
 
+# Every button and box of the form, which take input once the program runs.
+INPUT_CONTROLS = (["Command1", "Command3", "Command5", "Text3", "Text4", "Text5", "Text6", "Text7"] +
+                  [f"Command2_{k}" for k in range(12)] +
+                  [f"Text{row}_{k}" for row in (1, 2) for k in range(1, 11)])
+
+# Where each of the form's controls stands in the form, and its size.
+PLACES = ("const f = document.getElementById('Form1').getBoundingClientRect();"
+          " return [...document.querySelectorAll('#Form1 > [id]')].map(e => {"
+          " const r = e.getBoundingClientRect();"
+          " return [e.id, r.left - f.left, r.top - f.top, r.width, r.height]; })")
+
 PAGE = pathlib.Path(os.environ.get("PAGE", "build-web/src/web/density-drill.html")).resolve()
+
+# How long any wait for the page may take, everywhere: far more than the
+# page needs, so that a machine loaded with other work does not fail a test
+# that would pass.
+DEADLINE = 30
 
 YELLOW = (255, 255, 0)
 BLACK = (0, 0, 0)
@@ -415,8 +431,7 @@ class Page:
     def open(self):
         started = time.monotonic()
         self.engine.get(self.url)
-        # None until the page has made its controls, "" until the first
-        # problem is on them.
+        # "" until the first problem is on the form.
         self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
         seconds = time.monotonic() - started
         ratio = self.js("return devicePixelRatio")
@@ -440,12 +455,23 @@ class Page:
     def js(self, script, *args):
         return self.engine.js(script, *args)
 
-    def wait_for(self, condition, what, timeout=10):
-        end = time.monotonic() + timeout
+    def wait_for(self, condition, what):
+        """Every wait for the page: until the condition holds, at most
+        DEADLINE seconds."""
+        end = time.monotonic() + DEADLINE
         while not condition():
             if time.monotonic() > end:
                 raise AssertionError(f"timed out waiting for {what}")
             time.sleep(0.02)
+
+    def attached(self):
+        """Whether the program has attached to the form: until then the
+        file holds every control that takes input disabled."""
+        return self.js("const e = document.getElementById('Command1'); return !!e && !e.disabled")
+
+    def disabled(self):
+        """The ids of the disabled buttons and boxes."""
+        return self.js("return [...document.querySelectorAll('#Form1 :disabled')].map(e => e.id)")
 
     def value(self, name):
         return self.js("const e = document.getElementById(arguments[0]); return e ? e.value : null",
@@ -576,17 +602,14 @@ class FirstProblem(unittest.TestCase):
                 try:
                     page.open()
                     page.read_problem()
-                    # The score caption fits its label: 点 stays beside the box;
-                    # and again when set as the quiz sets captions.
-                    for step in ["built", "set"]:
-                        if step == "set":
-                            page.js("Module.setScoreCaption('得点　　　　　　点')")
-                        self.assertLessEqual(page.js(
-                            "const l = document.getElementById('Label7');"
-                            "return l.scrollWidth - l.clientWidth"), 0, step)
-                        self.assertEqual(page.js(
-                            "const s = document.querySelector('#Label7 > span');"
-                            "return s && s.textContent"), "　" * 6, step)
+                    # The score caption fits its label: 点 stays beside the box.
+                    # (The program fits it as SetCaption fits any caption.)
+                    self.assertLessEqual(page.js(
+                        "const l = document.getElementById('Label7');"
+                        "return l.scrollWidth - l.clientWidth"), 0)
+                    self.assertEqual(page.js(
+                        "const s = document.querySelector('#Label7 > span');"
+                        "return s && s.textContent"), "　" * 6)
                     self.assertEqual(page.active_id(), "Command1")
                     self.assertEqual(page.js("return [document.title, document.documentElement.lang]"),
                                      ["密度の練習問題", "ja"])
@@ -631,8 +654,9 @@ class FirstProblem(unittest.TestCase):
                 "window.shown = false; Object.defineProperty(document, 'visibilityState',"
                 " {get: () => window.shown ? 'visible' : 'hidden'});"))
             page.engine.get(page.url)
-            page.wait_for(lambda: page.value("Text6") == "0", "the form")
-            time.sleep(0.3)
+            # Once attached, the program has done all it does before the
+            # page is shown.
+            page.wait_for(page.attached, "the program")
             self.assertEqual(page.value("Text3"), "")
             self.assertNotIn(YELLOW, page.canvas_image().getdata())
             page.js("window.shown = true; document.dispatchEvent(new Event('visibilitychange'))")
@@ -847,8 +871,8 @@ class FromDisk(MouseRun):
 @engines("chromium", why="the DevTools protocol runs a script before the page's")
 class OldBrowser(unittest.TestCase):
     """Where the program cannot run (here: a browser without WebAssembly),
-    the page says so after a few seconds. (Where it runs, the line is gone:
-    FirstProblem.)"""
+    the page says so after a few seconds, and the form it shows takes no
+    input. (Where it runs, the line is gone: FirstProblem.)"""
 
     def test_says_why_nothing_shows(self):
         page = Page(1, 1000, 760)
@@ -859,7 +883,75 @@ class OldBrowser(unittest.TestCase):
             page.wait_for(lambda: page.displayed("Unsupported"), "the line for old browsers")
             self.assertTrue(page.text("Unsupported").startswith(
                 "しばらく待っても問題が出ないときは"))
-            self.assertIsNone(page.value("Form1"))
+            # The line stands above the form, which is all there but out of use.
+            self.assertEqual(page.js("const r = document.getElementById('Unsupported')"
+                                     ".getBoundingClientRect(); return document.elementFromPoint("
+                                     "r.left + r.width / 2, r.top + r.height / 2).id"),
+                             "Unsupported")
+            self.assertCountEqual(page.disabled(), INPUT_CONTROLS)
+            self.assertEqual(page.value("Text3"), "")
+        finally:
+            page.close()
+
+
+# A script before the page's own holds back the WebAssembly module until the
+# test lets it go.
+@engines("chromium", why="the DevTools protocol runs a script before the page's")
+class BeforeReady(unittest.TestCase):
+    """Before the program is ready, the whole form shows without it, and
+    every button and box is disabled, visibly: a click or a typed key does
+    nothing, now or later. Once ready, the program takes the form as it is,
+    nothing moved, and poses the first problem."""
+
+    def test_form_shows_and_takes_nothing_until_ready(self):
+        page = Page(1, 1000, 760)
+        try:
+            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
+                "const instantiate = WebAssembly.instantiate;"
+                " window.release = null;"
+                " const held = new Promise(go => window.release = go);"
+                " WebAssembly.instantiate = (...args) =>"
+                " held.then(() => instantiate.apply(WebAssembly, args));"))
+            page.engine.get(page.url)
+            page.wait_for(lambda: page.js("return document.readyState") == "complete",
+                          "the page read")
+            self.assertFalse(page.attached())
+            self.assertCountEqual(page.disabled(), INPUT_CONTROLS)
+            places = page.js(PLACES)
+            form = page.js("return document.getElementById('Form1').getBoundingClientRect()"
+                           ".toJSON()")
+            # The title and the scoreboard, as start-up leaves it, are there.
+            title = page.js("return document.getElementById('Label1').getBoundingClientRect()"
+                            ".toJSON()")
+            self.assertEqual(page.screenshot().getpixel(
+                (round(title["right"]) - 5, round(title["top"]) + 20)), (0, 0, 192))
+            self.assertEqual([page.value(f"Text1_{k}") for k in range(1, 11)],
+                             [str(k) for k in range(1, 11)])
+            self.assertEqual(page.value("Text6"), "0")
+            # The buttons look out of use: their captions are grey, not black.
+            self.assertEqual(page.js("return getComputedStyle(document.getElementById("
+                                     "'Command2_7')).color"), "rgb(109, 109, 109)")
+            page.click("Command2_7")
+            page.click("Text7")
+            page.keys("5")
+            page.click("Command1")
+            self.assertEqual(page.value("Text7"), "")
+
+            page.js("window.release()")
+            page.wait_for(lambda: page.value("Text3") not in (None, ""), "the first problem")
+            # Nothing moved in the form; the form itself at most onto the
+            # nearest whole device pixel.
+            self.assertEqual(page.js(PLACES), places)
+            moved = page.js("return document.getElementById('Form1').getBoundingClientRect()"
+                            ".toJSON()")
+            for side in ("left", "top"):
+                self.assertLessEqual(abs(moved[side] - form[side]), 0.5)
+            self.assertEqual(page.value("Text7"), "")
+            self.assertFalse(page.ended())
+            self.assertCountEqual(page.disabled(), [f"Text{row}_{k}" for row in (1, 2)
+                                                    for k in range(1, 11)] + ["Text5"])
+            self.assertEqual(page.active_id(), "Command1")
+            page.read_problem()
         finally:
             page.close()
 
@@ -882,10 +974,17 @@ class Phone(PageTest):
         page.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         key = page.js("const r = document.getElementById('Command2_7').getBoundingClientRect();"
                       "return [r.left + r.width / 2, r.top + r.height / 2]")
+        # When the finger left the screen and when the click came, by the
+        # page's own clock (a browser that waits for a double tap clicks
+        # 300 ms after).
+        page.js("window.tapped = {}; for (const type of ['touchend', 'click'])"
+                " addEventListener(type, e => window.tapped[type] = e.timeStamp, true)")
         point = [{"x": key[0], "y": key[1]}]
         page.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
         page.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-        page.wait_for(lambda: page.value("Text7") == " 7", "the tapped key", timeout=0.3)
+        page.wait_for(lambda: page.value("Text7") == " 7", "the tapped key")
+        tapped = page.js("return window.tapped")
+        self.assertLess(tapped["click"] - tapped["touchend"], 100)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,72 @@
+// What the program reaches of the page, in page_dom.js: the only JavaScript
+// of the page besides emscripten's runtime. The page's file already holds
+// every element (PageMarkup); these find them, change them, measure text,
+// copy the drawing's pixels to the canvas, and pass the page's events to
+// PageEvent. Texts are UTF-8 and end with a zero byte.
+#pragma once
+
+#include <cstdint>
+
+// The elements besides the controls, which are given by their row of the
+// control table.
+inline constexpr int FormElement = -1;    // the form, #Form1
+inline constexpr int SurfaceElement = -2; // the drawing's canvas, #Surface
+
+// What happened, as page_dom.js passes it to PageEvent with the row of the
+// control it concerns (else -1).
+enum class PageEventKind : int {
+    Press = 0,      // a click on a control's button (or Enter or Space on it)
+    Restart = 1,    // a click on the ended screen's button
+    View = 2,       // the viewport's size or the device pixel ratio changed
+    Visibility = 3, // the page became visible or hidden
+    Painted = 4,    // the page has shown its first frame (page_after_first_paint)
+};
+
+extern "C" {
+
+// Calls PageEvent(Painted) once the browser has shown the page's first
+// frame (at once where the page is hidden, which paints nothing), so that
+// the form the file holds shows before the program's work.
+void page_after_first_paint();
+
+// Finds the controls' elements, named in the order of the control table
+// and separated by single spaces, and the form's; takes away the line for
+// browsers the program cannot run in; starts listening.
+void page_attach(const char* names);
+
+void page_set_value(int row, const char* text);
+// A box's text: its length in bytes, then the bytes (no zero byte).
+int page_value_size(int row);
+void page_take_value(char* bytes);
+
+void page_set_markup(int row, const char* markup);
+void page_set_hidden(int row, int hidden);
+void page_set_disabled(int row, int disabled);
+// A CSS property of an element (a row, or FormElement, SurfaceElement).
+void page_set_style(int element, const char* property, const char* value);
+// The CSS letter-spacing of the row of blanks in a label's caption (the
+// label's span).
+void page_set_blank_spacing(int row, const char* value);
+void page_focus(int row);
+
+// The width in CSS pixels of the text in the CSS font, as the page draws it.
+double page_text_width(const char* font, const char* text);
+// The device pixel ratio and the viewport's width and height in CSS pixels.
+void page_view(double* ratioWidthHeight);
+// Calls PageEvent(View) once the device pixel ratio leaves the media query.
+void page_watch_ratio(const char* query);
+int page_visible();
+
+// The canvas's size in device pixels (its backing store, cleared).
+void page_size_canvas(int width, int height);
+// Copies the rectangle [left, right) x [top, bottom) of the picture, rows of
+// width RGBA pixels, to the same place on the canvas.
+void page_put(const std::uint8_t* pixels, int width, int height, int left, int top, int right,
+              int bottom);
+
+// The form goes and the ended screen shows, its button focused.
+void page_end();
+// Loads the page afresh: a new run.
+void page_reload();
+
+} // extern "C"

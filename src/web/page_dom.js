@@ -1,0 +1,173 @@
+// The page's elements as the program reaches them (declared in PageDom.h):
+// the only JavaScript of the page besides emscripten's runtime, which links
+// these in (em++ --js-library). Everything here finds, changes or measures
+// what the page's file already holds; what to do is the program's.
+(typeof addToLibrary === "function" ? addToLibrary : function (library) {
+  mergeInto(LibraryManager.library, library);
+})({
+  $PageDom: {
+    // The controls' elements in the order of the control table.
+    rows: null,
+    form: null,
+    canvas: null,
+    context: null,
+    // A box's text as UTF-8, between page_value_size and page_take_value.
+    value: null,
+    ratioQuery: null,
+    decoder: null,
+    // A text of the module's memory, UTF-8 ending with a zero byte.
+    text: function (at) {
+      PageDom.decoder = PageDom.decoder || new TextDecoder();
+      return PageDom.decoder.decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at)));
+    },
+    element: function (code) {
+      return code === -1 ? PageDom.form : code === -2 ? PageDom.canvas : PageDom.rows[code];
+    },
+    // Every event the page listens to, to the program as its kind and the
+    // row of the control it concerns (PageEventKind).
+    listener: function (event) {
+      var kind = 2, row = -1;
+      if (event.type === "click") {
+        var button = event.target.closest("button");
+        if (!button) return;
+        row = PageDom.rows.indexOf(button);
+        if (button.id === "Restart") kind = 1;
+        else if (row >= 0) kind = 0;
+        else return;
+      } else if (event.type === "visibilitychange") {
+        kind = 3;
+      }
+      _PageEvent(kind, row);
+    }
+  },
+
+  page_after_first_paint: function () {
+    var painted = function () { _PageEvent(4, -1); };
+    // Once the form is read: a frame's callbacks run before it is painted,
+    // a task queued there runs after.
+    var read = function () {
+      if (document.visibilityState === "visible") {
+        requestAnimationFrame(function () { setTimeout(painted); });
+      } else {
+        setTimeout(painted);
+      }
+    };
+    if (document.readyState === "loading") {
+      document.addEventListener("DOMContentLoaded", read);
+    } else {
+      read();
+    }
+  },
+
+  page_attach__deps: ["$PageDom"],
+  page_attach: function (names) {
+    var find = function (id) { return document.getElementById(id); };
+    PageDom.rows = PageDom.text(names).split(" ").map(find);
+    PageDom.form = find("Form1");
+    PageDom.canvas = find("Surface");
+    PageDom.context = PageDom.canvas.getContext("2d");
+    var notice = find("Unsupported");
+    if (notice) notice.remove();
+    document.body.addEventListener("click", PageDom.listener);
+    document.addEventListener("visibilitychange", PageDom.listener);
+    addEventListener("resize", PageDom.listener);
+  },
+
+  page_set_value__deps: ["$PageDom"],
+  page_set_value: function (row, text) {
+    PageDom.rows[row].value = PageDom.text(text);
+  },
+
+  page_value_size__deps: ["$PageDom"],
+  page_value_size: function (row) {
+    PageDom.value = new TextEncoder().encode(PageDom.rows[row].value);
+    return PageDom.value.length;
+  },
+
+  page_take_value__deps: ["$PageDom"],
+  page_take_value: function (bytes) {
+    HEAPU8.set(PageDom.value, bytes);
+    PageDom.value = null;
+  },
+
+  page_set_markup__deps: ["$PageDom"],
+  page_set_markup: function (row, markup) {
+    PageDom.rows[row].innerHTML = PageDom.text(markup);
+  },
+
+  page_set_hidden__deps: ["$PageDom"],
+  page_set_hidden: function (row, hidden) {
+    PageDom.rows[row].hidden = !!hidden;
+  },
+
+  page_set_disabled__deps: ["$PageDom"],
+  page_set_disabled: function (row, disabled) {
+    PageDom.rows[row].disabled = !!disabled;
+  },
+
+  page_set_style__deps: ["$PageDom"],
+  page_set_style: function (element, property, value) {
+    PageDom.element(element).style.setProperty(PageDom.text(property), PageDom.text(value));
+  },
+
+  page_set_blank_spacing__deps: ["$PageDom"],
+  page_set_blank_spacing: function (row, value) {
+    PageDom.rows[row].firstElementChild.style.letterSpacing = PageDom.text(value);
+  },
+
+  page_focus__deps: ["$PageDom"],
+  page_focus: function (row) {
+    PageDom.rows[row].focus();
+  },
+
+  page_text_width__deps: ["$PageDom"],
+  page_text_width: function (font, text) {
+    // The canvas's own context measures: its font is set for nothing else.
+    PageDom.context.font = PageDom.text(font);
+    return PageDom.context.measureText(PageDom.text(text)).width;
+  },
+
+  page_view: function (out) {
+    var root = document.documentElement;
+    HEAPF64[out >> 3] = devicePixelRatio;
+    HEAPF64[(out >> 3) + 1] = root.clientWidth;
+    HEAPF64[(out >> 3) + 2] = root.clientHeight;
+  },
+
+  page_watch_ratio__deps: ["$PageDom"],
+  page_watch_ratio: function (query) {
+    if (PageDom.ratioQuery) PageDom.ratioQuery.removeEventListener("change", PageDom.listener);
+    PageDom.ratioQuery = matchMedia(PageDom.text(query));
+    PageDom.ratioQuery.addEventListener("change", PageDom.listener);
+  },
+
+  page_visible: function () {
+    return document.visibilityState === "visible";
+  },
+
+  page_size_canvas__deps: ["$PageDom"],
+  page_size_canvas: function (width, height) {
+    PageDom.canvas.width = width;
+    PageDom.canvas.height = height;
+  },
+
+  page_put__deps: ["$PageDom"],
+  page_put: function (pixels, width, height, left, top, right, bottom) {
+    // A view straight onto the module's memory: no copy of the pixels.
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                              width, height);
+    PageDom.context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+  },
+
+  page_end__deps: ["$PageDom"],
+  page_end: function () {
+    PageDom.form.remove();
+    var ended = document.getElementById("Ended");
+    ended.hidden = false;
+    ended.querySelector("button").focus();
+  },
+
+  page_reload: function () {
+    location.reload();
+  }
+});

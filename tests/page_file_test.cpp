@@ -1,0 +1,153 @@
+// The form as the page's file holds it: made at build time from the control
+// table as start-up leaves it, every control disabled until the program is
+// ready, one style rule per control; and the numbers in its CSS, written
+// without printf, read back as the numbers they were made from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "web/LoadedForm.h"
+#include "web/PageMarkup.h"
+
+namespace {
+
+using FormLayout::ControlEntry;
+using FormLayout::Kind;
+
+// Form_Load moves every scoreboard cell to 50 + 32 k, the numbers at 450 and
+// the marks at 482, and numbers the cells; the score box shows 0. Every
+// other row is the table's.
+TEST(LoadedForm, RowsAsStartUpLeavesThem) {
+    const LoadedForm form;
+    ASSERT_EQ(form.Rows().size(), FormLayout::Controls.size());
+    for (std::size_t i = 0; i < FormLayout::Controls.size(); ++i) {
+        const ControlEntry& table = FormLayout::Controls[i];
+        const ControlEntry& row = form.Rows()[i];
+        SCOPED_TRACE(std::string(table.name));
+        EXPECT_EQ(row.name, table.name);
+        EXPECT_EQ(row.rect.width, table.rect.width);
+        EXPECT_EQ(row.rect.height, table.rect.height);
+        EXPECT_EQ(row.visible, table.visible);
+        EXPECT_EQ(row.enabled, table.enabled);
+        int k = 0;
+        char line = 0;
+        if (std::sscanf(std::string(table.name).c_str(), "Text%c_%d", &line, &k) == 2) {
+            EXPECT_EQ(row.rect.left, 50 + 32 * k);
+            EXPECT_EQ(row.rect.top, line == '1' ? 450 : 482);
+            EXPECT_EQ(row.text, line == '1' ? std::to_string(k) : "");
+        } else {
+            EXPECT_EQ(row.rect, table.rect);
+            EXPECT_EQ(row.text, table.name == "Text6" ? "0" : table.text);
+        }
+    }
+}
+
+std::vector<std::string> Ids(const std::string& markup) {
+    const std::regex id(R"re( id="([^"]*)")re");
+    std::vector<std::string> ids;
+    for (auto at = std::sregex_iterator(markup.begin(), markup.end(), id);
+         at != std::sregex_iterator(); ++at) {
+        ids.push_back((*at)[1]);
+    }
+    return ids;
+}
+
+// Every control once, in the table's order (later ones above earlier ones),
+// inside the form after its canvas, with the ended screen after the form;
+// nothing that takes input is enabled; no style attribute, which the page's
+// policy refuses.
+TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
+    const LoadedForm form;
+    const std::string markup = PageMarkup::FormMarkup(form.Rows());
+    std::vector<std::string> expected{"Form1", "Surface"};
+    for (const ControlEntry& row : FormLayout::Controls) {
+        expected.emplace_back(row.name);
+    }
+    expected.insert(expected.end(), {"Ended", "Restart"});
+    EXPECT_EQ(Ids(markup), expected);
+    EXPECT_EQ(markup.find("style="), std::string::npos);
+    EXPECT_LT(markup.find("</div>\n<div id=\"Ended\" hidden>"), markup.size());
+
+    for (const ControlEntry& row : form.Rows()) {
+        ControlEntry waiting = row;
+        waiting.enabled = row.kind == Kind::Label;
+        const std::string element = PageMarkup::Markup(waiting);
+        EXPECT_NE(markup.find(element), std::string::npos) << element;
+        if (row.kind != Kind::Label) {
+            EXPECT_NE(element.find(" disabled"), std::string::npos) << element;
+        }
+    }
+    // As start-up leaves them: the third cell numbered, the score 0.
+    EXPECT_NE(markup.find(R"(id="Text1_3" class="box" aria-label="第3問の番号" disabled )"
+                          R"(type="text" value="3")"),
+              std::string::npos);
+    EXPECT_NE(markup.find(R"(id="Text6" class="box" aria-label="得点" tabindex="19" disabled )"
+                          R"(type="text" value="0")"),
+              std::string::npos);
+}
+
+// One rule per control, its place as start-up leaves it; the form's size.
+TEST(PageFile, FormStyleHasARuleForEachControl) {
+    const LoadedForm form;
+    const std::string css = PageMarkup::FormStyle(form.Rows());
+    for (const ControlEntry& row : form.Rows()) {
+        const std::string rule =
+            "\n#" + std::string(row.name) + "{" + PageMarkup::Declarations(row) + "}\n";
+        EXPECT_NE(css.find(rule), std::string::npos) << rule;
+    }
+    EXPECT_NE(css.find("#Text2_10{left:370px;top:482px;"), std::string::npos);
+    EXPECT_EQ(css.rfind("#Form1{width:792px;height:573px;", 0), 0U);
+}
+
+// Lengths as printf's "%f" writes them, without its trailing zeros, for
+// the places a ratio and a scale give.
+TEST(PageFile, LengthsReadAsPrintfWritesThem) {
+    std::vector<double> lengths{0, 1, -3, 572.88, 0.5, 1e-7, -0.25, 123456.789};
+    for (const double ratio : {0.75, 1.25, 1.3333333730697632, 1.5, 2.625, 3.0}) {
+        for (int room = -5; room < 400; room += 7) {
+            lengths.push_back(std::round(room / 2.0 * ratio) / ratio);
+            lengths.push_back(792 / ratio + room);
+        }
+    }
+    for (const double length : lengths) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%f", length);
+        std::string expected = text;
+        expected.erase(expected.find_last_not_of('0') + 1);
+        if (expected.back() == '.') {
+            expected.pop_back();
+        }
+        if (expected == "-0") {
+            expected = "0";
+        }
+        EXPECT_EQ(PageMarkup::CssPixels(length), expected + "px") << length;
+    }
+}
+
+// Every digit of a scale: the text reads back as exactly the same number.
+TEST(PageFile, ScaleReadsBackExactly) {
+    for (int side = 1; side < 792; ++side) {
+        for (const double scale : {side / 792.0, std::min(1.0, side / 573.0)}) {
+            const std::string transform = PageMarkup::ScaleTransform(scale);
+            if (scale == 1) {
+                EXPECT_EQ(transform, "");
+                continue;
+            }
+            ASSERT_EQ(transform.rfind("scale(0.", 0), 0U) << transform;
+            const double back = std::strtod(transform.c_str() + 6, nullptr);
+            // Below 1/128 (a viewport a few pixels wide) the last bits go.
+            if (scale >= 1.0 / 128) {
+                EXPECT_EQ(back, scale) << transform;
+            } else {
+                EXPECT_NEAR(back, scale, 0x1p-60) << transform;
+            }
+        }
+    }
+}
+
+} // namespace
