@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,12 +46,15 @@ TEST(LoadedForm, RowsAsStartUpLeavesThem) {
     }
 }
 
+// The values of every id attribute, in order.
 std::vector<std::string> Ids(const std::string& markup) {
-    const std::regex id(R"re( id="([^"]*)")re");
+    const std::string open = " id=\"";
     std::vector<std::string> ids;
-    for (auto at = std::sregex_iterator(markup.begin(), markup.end(), id);
-         at != std::sregex_iterator(); ++at) {
-        ids.push_back((*at)[1]);
+    for (std::size_t at = markup.find(open); at != std::string::npos; at = markup.find(open, at)) {
+        at += open.size();
+        const std::size_t end = markup.find('"', at);
+        ids.push_back(markup.substr(at, end - at));
+        at = end;
     }
     return ids;
 }
