@@ -2,7 +2,8 @@
 // of the page besides emscripten's runtime. The page's file already holds
 // every element (PageMarkup); these find them, change them, measure text,
 // copy the drawing's pixels to the canvas, and pass the page's events to
-// PageEvent. Texts are UTF-8 and end with a zero byte.
+// PageEvent. Texts are UTF-8 and end with a zero byte, but for a box's
+// text, which is passed with its length.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,9 @@ void page_after_first_paint();
 // browsers the program cannot run in; starts listening.
 void page_attach(const char* names);
 
-void page_set_value(int row, const char* text);
+// A box's text, `length` bytes of UTF-8 (it may hold a zero byte, as a
+// pasted text may).
+void page_set_value(int row, const char* bytes, int length);
 // A box's text: its length in bytes, then the bytes (no zero byte).
 int page_value_size(int row);
 void page_take_value(char* bytes);

@@ -146,7 +146,7 @@ std::string PageForm::GetText(Control box) const {
 }
 
 void PageForm::SetText(Control box, std::string_view text) {
-    page_set_value(RowOf(box), std::string(text).c_str());
+    page_set_value(RowOf(box), text.data(), static_cast<int>(text.size()));
 }
 
 // As the label is in the file: a row of ideographic spaces keeps its own

@@ -15,10 +15,12 @@
     value: null,
     ratioQuery: null,
     decoder: null,
-    // A text of the module's memory, UTF-8 ending with a zero byte.
-    text: function (at) {
+    // A text of the module's memory, UTF-8 of `length` bytes or, without
+    // a length, ending with a zero byte.
+    text: function (at, length) {
       PageDom.decoder = PageDom.decoder || new TextDecoder();
-      return PageDom.decoder.decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at)));
+      var end = length === undefined ? HEAPU8.indexOf(0, at) : at + length;
+      return PageDom.decoder.decode(HEAPU8.subarray(at, end));
     },
     element: function (code) {
       return code === -1 ? PageDom.form : code === -2 ? PageDom.canvas : PageDom.rows[code];
@@ -74,8 +76,8 @@
   },
 
   page_set_value__deps: ["$PageDom"],
-  page_set_value: function (row, text) {
-    PageDom.rows[row].value = PageDom.text(text);
+  page_set_value: function (row, bytes, length) {
+    PageDom.rows[row].value = PageDom.text(bytes, length);
   },
 
   page_value_size__deps: ["$PageDom"],

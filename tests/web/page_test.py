@@ -732,6 +732,18 @@ class MouseRun(PageTest):
         page.click("Command1")
         self.assertTrue(page.ended())
 
+    def test_typed_text_copied_whole(self):
+        """Whatever the entry box holds, Input copies it to the answer box
+        unchanged: a pasted control character, zero included, does not cut
+        it short."""
+        page = self.page
+        page.read_problem()
+        typed = "1\u00002\t３ 😀"
+        page.js("document.getElementById('Text7').value = arguments[0]", typed)
+        page.click("Command3")
+        self.assertEqual(page.value("Text4"), typed)
+        self.assertEqual(page.value("Text2_1"), "×")
+
 
 class KeyboardRun(PageTest):
     """The focus order, and a whole run by keyboard: digits typed into the
