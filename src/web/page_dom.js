@@ -44,12 +44,22 @@
   },
 
   page_after_first_paint: function () {
-    var painted = function () { _PageEvent(4, -1); };
+    var started = false;
+    var painted = function () {
+      if (!started) {
+        started = true;
+        _PageEvent(4, -1);
+      }
+    };
     // Once the form is read: a frame's callbacks run before it is painted,
-    // a task queued there runs after.
+    // a task queued there runs after. Where a visible page gets no frame
+    // (a browser that draws the page without animation frames, as a
+    // headless one taking a picture does), the program starts all the same
+    // a moment later.
     var read = function () {
       if (document.visibilityState === "visible") {
         requestAnimationFrame(function () { setTimeout(painted); });
+        setTimeout(painted, 200);
       } else {
         setTimeout(painted);
       }
