@@ -31,14 +31,12 @@ import time
 import unittest
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.remote.command import Command
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "pixels"))
 # The other engines as the page tests start them.
+import page_test  # noqa: E402
 from page_test import Firefox, WebKit  # noqa: E402
 from figure_rule import FOOTPRINTS, match_figure, yellow_in_drawing  # noqa: E402
 
@@ -85,38 +83,11 @@ def csp_hash(data):
     return "'sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode() + "'"
 
 
-class Chromium:
-    """Debian's chromium, headless, over WebDriver and the DevTools protocol,
-    with a profile of its own that outlives it: a second start on the same
-    profile is the next start of the app on the same device."""
-
-    def __init__(self, profile):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                    f"--window-size={WIDTH},{HEIGHT}", "--force-device-scale-factor=1",
-                    "--lang=ja", f"--user-data-dir={profile}"]:
-            options.add_argument(arg)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-    def cdp(self, command, **params):
-        return self.driver.execute_cdp_cmd(command, params)
-
-    def get(self, url):
-        self.driver.get(url)
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def perform(self, actions):
-        self.driver.execute(Command.W3C_ACTIONS, {"actions": actions})
-
-    def console(self):
-        return [f"{e['level']}: {e['message']}" for e in self.driver.get_log("browser")]
-
-    def quit(self):
-        self.driver.quit()
+def Chromium(profile):
+    """Debian's chromium, headless, with a profile of its own that outlives
+    it: a second start on the same profile is the next start of the app on
+    the same device."""
+    return page_test.Chromium(1, WIDTH, HEIGHT, profile=profile)
 
 
 class _LoggingHandler(http.server.SimpleHTTPRequestHandler):

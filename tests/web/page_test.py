@@ -80,14 +80,15 @@ def _png(data):
 class Chromium:
     """Debian's chromium, headless, over WebDriver and, for what WebDriver
     does not reach (screenshots in device pixels, emulation, the network
-    log), the DevTools protocol."""
+    log), the DevTools protocol. With a profile folder, the browser keeps
+    what it stores there, for a later start on the same profile."""
 
-    def __init__(self, ratio, width, height, mobile=False):
+    def __init__(self, ratio, width, height, mobile=False, profile=None):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                     f"--window-size={width},{height}", f"--force-device-scale-factor={ratio}",
-                    "--lang=ja"]:
+                    "--lang=ja"] + ([f"--user-data-dir={profile}"] if profile else []):
             options.add_argument(arg)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
