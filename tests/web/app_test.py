@@ -224,15 +224,8 @@ class App:
             return !!r && !r.installing && !r.waiting && r.active.state === 'activated';
             })()"""), "the worker's update", 30)
 
-    def click(self, name):
-        """A real mouse click at the middle of the control."""
-        x, y = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                       "return [r.left + r.width / 2, r.top + r.height / 2]", name)
-        self.engine.perform([{"type": "pointer", "id": "mouse",
-                              "parameters": {"pointerType": "mouse"},
-                              "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
-                                          {"type": "pointerDown", "button": 0},
-                                          {"type": "pointerUp", "button": 0}]}])
+    # A real mouse click at the middle of the control, as the page tests click.
+    click = page_test.Page.click
 
     def density(self):
         """The answer to the problem shown, from the figure's pixels on the
