@@ -738,8 +738,10 @@ class MouseRun(PageTest):
         unchanged: a pasted control character, zero included, does not cut
         it short."""
         page = self.page
-        page.read_problem()
-        typed = "1\u00002\t３ 😀"
+        *_, density = page.read_problem()
+        # Read as far as the zero byte: a number that is not the answer,
+        # whichever problem came.
+        typed = f"{density + 1}\u00002\t３ 😀"
         page.js("document.getElementById('Text7').value = arguments[0]", typed)
         page.click("Command3")
         self.assertEqual(page.value("Text4"), typed)
