@@ -16,7 +16,6 @@ import functools
 import hashlib
 import html
 import http.server
-import io
 import json
 import os
 import pathlib
@@ -27,7 +26,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 
 from PIL import Image
@@ -38,7 +36,6 @@ sys.path.insert(0, str(HERE.parent / "pixels"))
 # The other engines as the page tests start them.
 import page_test  # noqa: E402
 from page_test import Firefox, WebKit  # noqa: E402
-from figure_rule import FOOTPRINTS, match_figure, yellow_in_drawing  # noqa: E402
 
 APP = pathlib.Path(os.environ.get("APP", "build-web/src/web/app/density-drill")).resolve()
 PAGE = pathlib.Path(os.environ.get("PAGE", "build-web/src/web/density-drill.html")).resolve()
@@ -184,16 +181,10 @@ class App:
     def js(self, script, *args):
         return self.engine.js(script, *args)
 
-    def wait_for(self, condition, what, timeout=15):
-        end = time.monotonic() + timeout
-        while not condition():
-            if time.monotonic() > end:
-                raise AssertionError(f"timed out waiting for {what}")
-            time.sleep(0.05)
-
-    def value(self, name):
-        return self.js("const e = document.getElementById(arguments[0]); return e ? e.value : null",
-                       name)
+    # Every wait as the page tests wait, with their one deadline; the
+    # form's boxes read as they read them.
+    wait_for = page_test.Page.wait_for
+    value = page_test.Page.value
 
     def open(self, path="index.html", folder=FOLDER):
         """Opens the app (a start, or with the same address again, a
@@ -222,33 +213,27 @@ class App:
         self.wait_for(lambda: self.js("""return (async () => {
             const r = await navigator.serviceWorker.getRegistration();
             return !!r && !r.installing && !r.waiting && r.active.state === 'activated';
-            })()"""), "the worker's update", 30)
+            })()"""), "the worker's update")
 
-    # A real mouse click at the middle of the control, as the page tests click.
+    # A real mouse click at the middle of the control, the problem read from
+    # the canvas and the end of a run, as the page tests click, read and
+    # see them.
     click = page_test.Page.click
-
-    def density(self):
-        """The answer to the problem shown, from the figure's pixels on the
-        canvas, checked against the drawing rule (the form is shown whole,
-        at device pixel ratio 1)."""
-        url = self.js("return document.getElementById('Surface').toDataURL('image/png')")
-        image = Image.open(io.BytesIO(base64.b64decode(url.split(",", 1)[1]))).convert("RGB")
-        weight = int(self.value("Text3"))
-        yellow, stray = yellow_in_drawing(image.load(), (0, 0), 1, [])
-        assert not stray, f"neither black nor yellow: {stray[:5]}"
-        footprint, layers = match_figure(yellow, 1, weight)
-        return weight // (FOOTPRINTS[footprint][2] * layers)
+    canvas_image = page_test.Page.canvas_image
+    drawing_ratio = page_test.Page.drawing_ratio
+    read_problem = page_test.Page.read_problem
+    ended = page_test.Page.ended
 
     def whole_run(self):
         """Ten right answers on the keypad, to the end of the run."""
         for question in range(1, 11):
-            for digit in str(self.density()):
+            *_, density = self.read_problem(from_canvas=True)
+            for digit in str(density):
                 self.click(f"Command2_{digit}")
             self.click("Command3")
             self.wait_for(lambda: self.value(f"Text2_{question}") == "○", "the grade")
             self.click("Command5")
-        self.wait_for(lambda: self.js("return document.getElementById('Ended') !== null"),
-                      "the end of the run")
+        self.wait_for(self.ended, "the end of the run")
 
     def stored(self):
         """What the page could have kept besides the app's files."""
@@ -490,7 +475,7 @@ class AppUpdate(AppTest):
         site.put(second, only={WORKER})
         app.open()
         app.wait_for(lambda: FOLDER + "index.html" in site.server.asked,
-                     "the new worker asking for its files", 30)
+                     "the new worker asking for its files")
         app.settle()
         self.assert_shows(1)
         self.assertEqual(app.caches(), {**kept, **self.cache_of(APP)})
@@ -500,7 +485,7 @@ class AppUpdate(AppTest):
         app.open()
         app.settle()
         app.wait_for(lambda: app.caches() == {**kept, **self.cache_of(second)},
-                     "the second build's cache", 30)
+                     "the second build's cache")
         app.open()
         self.assert_shows(2)
         site.stop()
