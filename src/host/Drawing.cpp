@@ -142,8 +142,7 @@ Drawing::Area Drawing::Inside(std::int64_t left, std::int64_t top, std::int64_t 
 
 // Sets the pixels of the area, cut to the buffer.
 void Drawing::Fill(Area area, Colour colour) {
-    area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, deviceWidth_),
-            std::min(area.bottom, deviceHeight_)};
+    area = Inside(area.left, area.top, area.right, area.bottom);
     if (area.Empty()) {
         return; // (its first pixel may lie past the buffer's end)
     }
