@@ -1,6 +1,7 @@
-// Checks of a Drawing's pixels shared by its tests and its fuzz target:
-// what changed lies in the changed rectangles, and every pixel is opaque
-// and of an expected colour. Each returns what is wrong, or an empty text.
+// Checks of a Drawing shared by its tests and its fuzz target: one
+// rectangle within another; what changed lies in the changed rectangles,
+// and every pixel is opaque and of an expected colour (these two return
+// what is wrong, or an empty text).
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,12 @@
 #include <vector>
 
 #include "host/Drawing.h"
+
+// Whether the rectangle `inner` lies within `outer`.
+inline bool Holds(const Drawing::Area& outer, const Drawing::Area& inner) {
+    return outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+           inner.bottom <= outer.bottom;
+}
 
 inline std::vector<std::uint8_t> Snapshot(const Drawing& d) {
     return {d.Pixels(),

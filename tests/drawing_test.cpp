@@ -181,8 +181,7 @@ TEST_P(EachRatio, EveryLineOfTheFiguresWholeEquallyWideAndOnItsPath) {
             d.DeviceTouched({std::min(s.x1, s.x2) - 4, std::min(s.y1, s.y2) - 4,
                              std::max(s.x1, s.x2) + 5, std::max(s.y1, s.y2) + 5});
         for (const Drawing::Area& changed : d.TakeChanged()) {
-            ASSERT_TRUE(around.left <= changed.left && changed.right <= around.right &&
-                        around.top <= changed.top && changed.bottom <= around.bottom);
+            ASSERT_TRUE(Holds(around, changed));
         }
         const std::vector<Pixel> yellow = YellowPixels(d, around);
         // Drawn, in one piece: no gap anywhere along it.
@@ -327,8 +326,7 @@ TEST(Drawing, AreasBetweenDeviceAndLayoutPixelsMakeARoundTrip) {
                         layout.bottom <= height)
                 << "ratio " << r << ": " << layout.left << "," << layout.top << " " << layout.right
                 << "," << layout.bottom;
-            ASSERT_TRUE(back.left <= a.left && a.right <= back.right && back.top <= a.top &&
-                        a.bottom <= back.bottom)
+            ASSERT_TRUE(Holds(back, a))
                 << "ratio " << r << ": device " << a.left << "," << a.top << " " << a.right << ","
                 << a.bottom << " comes back as " << back.left << "," << back.top << " "
                 << back.right << "," << back.bottom;

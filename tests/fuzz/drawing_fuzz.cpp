@@ -137,9 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The window repaints the layout pixels that cover a changed
         // rectangle, and copies the device pixels they touch: all of it.
         for (const Drawing::Area& a : changed) {
-            const Drawing::Area back = d.DeviceTouched(d.LayoutCovering(a));
-            if (back.left > a.left || back.top > a.top || back.right < a.right ||
-                back.bottom < a.bottom) {
+            if (!Holds(d.DeviceTouched(d.LayoutCovering(a)), a)) {
                 Fail("a changed rectangle not repainted whole");
             }
         }
