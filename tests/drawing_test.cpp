@@ -560,4 +560,57 @@ TEST(Drawing, ChangedRectanglesHoldEveryChange) {
     EXPECT_TRUE(d.TakeChanged().empty());
 }
 
+// A front-end that copies only the changed rectangles reads them through
+// PixelsOf, before anything has read the whole buffer: inside them it is
+// already the picture, at every ratio, and after a Clear or a new ratio.
+TEST(Drawing, ChangedRectanglesArePictureBeforeTheWholeIs) {
+    RecordingForm figure;
+    UnitCubeKey(figure);
+    DrawCubeStack(figure, 7, 5);
+    const auto draw = [&figure](Drawing& d) {
+        for (const Segment& s : figure.Segments()) {
+            d.Line(s.x1, s.y1, s.x2, s.y2, Yellow);
+        }
+    };
+    for (const double r : Ratios) {
+        Drawing d(792, 573, Black), whole(792, 573, Black);
+        d.SetRatio(r);
+        whole.SetRatio(r);
+        d.TakeChanged();
+        draw(d);
+        draw(whole);
+        std::vector<Drawing::Area> areas = d.TakeChanged();
+        areas.push_back({-50, -50, 3, 2}); // cut to the buffer; never drawn on
+        d.SetRatio(r == 4 ? 1 : r * 1.25); // the whole buffer changed, made anew
+        whole.SetRatio(d.Ratio());
+        areas.push_back(d.TakeChanged().at(0));
+        for (const Drawing::Area& area : areas) {
+            const Drawing::Area inside{std::max(area.left, 0), std::max(area.top, 0),
+                                       std::min(area.right, d.DeviceWidth()),
+                                       std::min(area.bottom, d.DeviceHeight())};
+            const std::uint8_t* pixels = d.PixelsOf(area);
+            for (int y = inside.top; y < inside.bottom; ++y) {
+                const std::size_t row = (static_cast<std::size_t>(y) * d.DeviceWidth()) * 4;
+                ASSERT_TRUE(std::equal(pixels + row + inside.left * 4,
+                                       pixels + row + inside.right * 4,
+                                       whole.Pixels() + row + inside.left * 4))
+                    << "ratio " << r << ", row " << y;
+            }
+        }
+        d.Clear();
+        const std::vector<Drawing::Area> cleared = d.TakeChanged();
+        ASSERT_FALSE(cleared.empty());
+        for (const Drawing::Area& area : cleared) {
+            const std::uint8_t* pixels = d.PixelsOf(area);
+            for (int y = area.top; y < area.bottom; ++y) {
+                for (int x = area.left; x < area.right; ++x) {
+                    const std::uint8_t* p =
+                        pixels + (static_cast<std::size_t>(y) * d.DeviceWidth() + x) * 4;
+                    ASSERT_EQ((Colour{p[0], p[1], p[2]}), Black) << "ratio " << r;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

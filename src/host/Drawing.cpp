@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -78,9 +79,9 @@ void Drawing::SetRatio(double ratio) {
     ratio_ = ratio;
     deviceWidth_ = std::max(1, static_cast<int>(std::lround(width_ * ratio)));
     deviceHeight_ = std::max(1, static_cast<int>(std::lround(height_ * ratio)));
-    pixels_.assign(static_cast<std::size_t>(deviceWidth_) * deviceHeight_ * 4, 255);
+    pixels_.reset(new std::uint8_t[static_cast<std::size_t>(deviceWidth_) * deviceHeight_ * 4]);
+    readyRows_.assign(static_cast<std::size_t>(deviceHeight_), 0);
     inked_.Forget();
-    Fill({0, 0, deviceWidth_, deviceHeight_}, background_);
     for (const Stroke& stroke : strokes_) {
         Paint(stroke);
     }
@@ -146,18 +147,52 @@ void Drawing::Fill(Area area, Colour colour) {
     if (area.Empty()) {
         return; // (its first pixel may lie past the buffer's end)
     }
-    const bool rgba = order_ == ByteOrder::Rgba;
-    const std::uint8_t first = rgba ? colour.red : colour.blue;
-    const std::uint8_t third = rgba ? colour.blue : colour.red;
+    Ready(area.top, area.bottom);
+    const std::array<std::uint8_t, 4> bytes = PixelOf(colour);
     for (int row = area.top; row < area.bottom; ++row) {
         std::uint8_t* pixel =
             &pixels_[(static_cast<std::size_t>(row) * deviceWidth_ + area.left) * 4];
         for (int column = area.left; column < area.right; ++column, pixel += 4) {
-            pixel[0] = first;
-            pixel[1] = colour.green;
-            pixel[2] = third;
+            pixel[0] = bytes[0];
+            pixel[1] = bytes[1];
+            pixel[2] = bytes[2];
         }
     }
+}
+
+void Drawing::Ready(int top, int bottom) const {
+    const std::array<std::uint8_t, 4> pixel = PixelOf(background_);
+    const std::size_t size = static_cast<std::size_t>(deviceWidth_) * 4;
+    for (int row = top; row < bottom; ++row) {
+        if (readyRows_[static_cast<std::size_t>(row)]) {
+            continue;
+        }
+        readyRows_[static_cast<std::size_t>(row)] = 1;
+        // One pixel, then what is done copied after itself: a few copies,
+        // where a byte at a time is slow in the page's WebAssembly.
+        std::uint8_t* start = &pixels_[static_cast<std::size_t>(row) * size];
+        std::memcpy(start, pixel.data(), pixel.size());
+        for (std::size_t done = pixel.size(); done < size; done *= 2) {
+            std::memcpy(start + done, start, std::min(done, size - done));
+        }
+    }
+}
+
+const std::uint8_t* Drawing::Pixels() const {
+    Ready(0, deviceHeight_);
+    return pixels_.get();
+}
+
+const std::uint8_t* Drawing::PixelsOf(Area area) const {
+    area = Inside(area.left, area.top, area.right, area.bottom);
+    Ready(area.top, area.bottom);
+    return pixels_.get();
+}
+
+std::array<std::uint8_t, 4> Drawing::PixelOf(Colour colour) const {
+    return order_ == ByteOrder::Rgba
+               ? std::array<std::uint8_t, 4>{colour.red, colour.green, colour.blue, 255}
+               : std::array<std::uint8_t, 4>{colour.blue, colour.green, colour.red, 255};
 }
 
 // The pen from one end to the other, in device pixels: where they share a

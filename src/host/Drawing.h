@@ -17,7 +17,10 @@
 // - every pixel is the line's colour or the background, never a blend.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "form/FormServices.h"
@@ -75,7 +78,10 @@ class Drawing {
 
     // The picture, four bytes a pixel in the byte order, alpha 255:
     // DeviceHeight() rows of DeviceWidth() pixels, top row first.
-    const std::uint8_t* Pixels() const { return pixels_.data(); }
+    const std::uint8_t* Pixels() const;
+    // The same buffer, where only the rows of the area are sure to be the
+    // picture yet: for copying that area alone.
+    const std::uint8_t* PixelsOf(Area area) const;
     // The lines since the last Clear, in the order drawn.
     const std::vector<Stroke>& Strokes() const { return strokes_; }
 
@@ -115,6 +121,11 @@ class Drawing {
     // The rectangle [left, right) x [top, bottom) cut to the buffer.
     Area Inside(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const;
     void Fill(Area area, Colour colour);
+    // A pixel of the colour, four bytes in the byte order, alpha 255.
+    std::array<std::uint8_t, 4> PixelOf(Colour colour) const;
+    // Gives the background to the rows in [top, bottom) that have not had
+    // it since the buffer was made.
+    void Ready(int top, int bottom) const;
 
     int width_;
     int height_;
@@ -123,7 +134,13 @@ class Drawing {
     double ratio_ = 0;
     int deviceWidth_ = 0;
     int deviceHeight_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // A row is given the background when it is first drawn on or read:
+    // most of a surface stays background, and memory written only where a
+    // line is costs a fraction of the time of a whole buffer (the page's
+    // first problem shows that much sooner). Not a vector, which would
+    // write every byte when made.
+    mutable std::unique_ptr<std::uint8_t[]> pixels_;
+    mutable std::vector<std::uint8_t> readyRows_; // a row is ready where not 0
     std::vector<Stroke> strokes_; // since the last clear, for drawing again at a new ratio
     Areas inked_;                 // hold every line since the last clear
     Areas changed_;               // since the last TakeChanged

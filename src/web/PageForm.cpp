@@ -120,7 +120,7 @@ void PageForm::Fit() {
 void PageForm::Flush() {
     Drawing& drawing = Picture();
     for (const Drawing::Area& area : drawing.TakeChanged()) {
-        page_put(drawing.Pixels(), drawing.DeviceWidth(), drawing.DeviceHeight(), area.left,
+        page_put(drawing.PixelsOf(area), drawing.DeviceWidth(), drawing.DeviceHeight(), area.left,
                  area.top, area.right, area.bottom);
     }
 }
