@@ -15,6 +15,10 @@
     value: null,
     ratioQuery: null,
     decoder: null,
+    // Whether the form's first frame has been painted, and what to do once
+    // it has (page_after_first_paint).
+    framed: false,
+    onFramed: null,
     // A text of the module's memory, UTF-8 of `length` bytes or, without
     // a length, ending with a zero byte.
     text: function (at, length) {
@@ -43,31 +47,32 @@
     }
   },
 
+  // The runtime script stands after the form, so it runs once the form is
+  // read, before the form is painted: a frame's callbacks run before it is
+  // painted, and a task queued there runs after it. The frame is asked for
+  // here, as the script runs, and not once the module is ready, which is
+  // often after that first frame: the program would then wait for another.
+  page_after_first_paint__deps: ["$PageDom"],
+  page_after_first_paint__postset: "requestAnimationFrame(function () {" +
+    " setTimeout(function () { PageDom.framed = true; if (PageDom.onFramed) PageDom.onFramed(); });" +
+    " });",
   page_after_first_paint: function () {
     var started = false;
-    var painted = function () {
+    var start = function () {
       if (!started) {
         started = true;
         _PageEvent(4, -1);
       }
     };
-    // Once the form is read: a frame's callbacks run before it is painted,
-    // a task queued there runs after. Where a visible page gets no frame
-    // (a browser that draws the page without animation frames, as a
-    // headless one taking a picture does), the program starts all the same
-    // a moment later.
-    var read = function () {
-      if (document.visibilityState === "visible") {
-        requestAnimationFrame(function () { setTimeout(painted); });
-        setTimeout(painted, 200);
-      } else {
-        setTimeout(painted);
-      }
-    };
-    if (document.readyState === "loading") {
-      document.addEventListener("DOMContentLoaded", read);
+    // A hidden page gets no frames and starts at once. Where a visible page
+    // gets none (a browser that draws the page without animation frames,
+    // as a headless one taking a picture does), the program starts all the
+    // same a moment later.
+    if (PageDom.framed || document.visibilityState !== "visible") {
+      start();
     } else {
-      read();
+      PageDom.onFramed = start;
+      setTimeout(start, 200);
     }
   },
 
