@@ -14,7 +14,7 @@ int RowOf(Control control) {
 
 } // namespace
 
-PageForm::PageForm() : FormHost(Drawing::ByteOrder::Rgba) {
+PageForm::PageForm() : FormHost(Drawing::ByteOrder::Rgba), firstView_(ReadView()) {
     std::string names;
     for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
         names += std::string(entry.name) + " ";
@@ -38,13 +38,15 @@ void PageForm::Show() {
             page_set_disabled(static_cast<int>(row), false);
         }
     }
-    Fit();
-    page_focus(static_cast<int>(FormLayout::IndexNamed(FormLayout::FocusOrder.front())));
+    Fit(firstView_);
     // Opened in a background tab, the first problem waits until the pupil
     // looks at the page.
     if (page_visible()) {
         ShowFirstProblem();
     }
+    // Last: the browser lays the form out anew for the focus, once, with
+    // everything above in it.
+    page_focus(static_cast<int>(FormLayout::IndexNamed(FormLayout::FocusOrder.front())));
 }
 
 void PageForm::ShowFirstProblem() {
@@ -68,7 +70,7 @@ void PageForm::HandleEvent(PageEventKind kind, int row) {
         break;
     case PageEventKind::View:
         if (!Quiz().Ended()) {
-            Fit();
+            Fit(ReadView());
         }
         break;
     case PageEventKind::Painted: // the form is made then (main.cpp)
@@ -79,11 +81,15 @@ void PageForm::HandleEvent(PageEventKind kind, int row) {
     }
 }
 
-void PageForm::Fit() {
+PageForm::View PageForm::ReadView() {
     double view[3];
     page_view(view);
-    const double ratio = view[0];
-    const PageMarkup::Placement place = PageMarkup::PlaceForm(view[1], view[2], ratio);
+    return {view[0], view[1], view[2]};
+}
+
+void PageForm::Fit(const View& view) {
+    const double ratio = view.ratio;
+    const PageMarkup::Placement place = PageMarkup::PlaceForm(view.width, view.height, ratio);
     page_set_style(FormElement, "left", PageMarkup::CssPixels(place.left).c_str());
     page_set_style(FormElement, "top", PageMarkup::CssPixels(place.top).c_str());
     // "none", not the style sheet's scale, which only approximates it.

@@ -32,6 +32,12 @@ class PageForm : public FormHost {
     void EndProgram() override;
 
   private:
+    // The device pixel ratio and the viewport's size in CSS pixels.
+    struct View {
+        double ratio, width, height;
+    };
+    static View ReadView();
+
     // Where a caption holds a row of ideographic spaces for a box to cover
     // and is wider than its label in the font at hand, the spaces are
     // narrowed just enough that the characters at both ends stay visible.
@@ -41,10 +47,14 @@ class PageForm : public FormHost {
     // Centres the form on whole device pixels and scales it down uniformly
     // where the viewport is smaller than the form; the drawing follows the
     // ratio of device pixels to layout pixels.
-    void Fit();
+    void Fit(const View& view);
     // Copies the drawing's changed rectangles to the canvas.
     void Flush();
 
+    // The view as the first frame showed it: read before anything of the
+    // page changes, so that the browser need not lay the page out again to
+    // tell it.
+    View firstView_;
     // The device pixel ratio the media query watches.
     double watchedRatio_ = 0;
     // Whether the canvas has been given the drawing's size yet.

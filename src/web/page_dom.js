@@ -134,7 +134,9 @@
 
   page_focus__deps: ["$PageDom"],
   page_focus: function (row) {
-    PageDom.rows[row].focus();
+    // The form is placed to fit the view: nothing to scroll to, and no
+    // layout for the browser to make just to find that out.
+    PageDom.rows[row].focus({ preventScroll: true });
   },
 
   page_text_width__deps: ["$PageDom"],
