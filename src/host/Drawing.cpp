@@ -81,6 +81,7 @@ void Drawing::SetRatio(double ratio) {
     deviceHeight_ = std::max(1, static_cast<int>(std::lround(height_ * ratio)));
     pixels_.reset(new std::uint8_t[static_cast<std::size_t>(deviceWidth_) * deviceHeight_ * 4]);
     readyRows_.assign(static_cast<std::size_t>(deviceHeight_), 0);
+    allReady_ = false;
     inked_.Forget();
     for (const Stroke& stroke : strokes_) {
         Paint(stroke);
@@ -179,7 +180,10 @@ void Drawing::Ready(int top, int bottom) const {
 }
 
 const std::uint8_t* Drawing::Pixels() const {
-    Ready(0, deviceHeight_);
+    if (!allReady_) {
+        Ready(0, deviceHeight_);
+        allReady_ = true;
+    }
     return pixels_.get();
 }
 

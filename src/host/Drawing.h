@@ -141,6 +141,7 @@ class Drawing {
     // write every byte when made.
     mutable std::unique_ptr<std::uint8_t[]> pixels_;
     mutable std::vector<std::uint8_t> readyRows_; // a row is ready where not 0
+    mutable bool allReady_ = false;
     std::vector<Stroke> strokes_; // since the last clear, for drawing again at a new ratio
     Areas inked_;                 // hold every line since the last clear
     Areas changed_;               // since the last TakeChanged
