@@ -255,9 +255,26 @@ TEST_P(EachRatio, KeyAndEachFigureInPureColoursAndClearedCompletely) {
             }
             const std::size_t bytes = std::size_t{4} * d.DeviceWidth() * d.DeviceHeight();
             ASSERT_TRUE(std::equal(d.Pixels(), d.Pixels() + bytes, fresh.Pixels()));
+            // The inked bounds are exactly around the lines' pixels, and
+            // those lie where the pen can reach from the part of the form
+            // the figures are drawn on (the largest figure reaches its
+            // right and bottom edges).
+            Drawing::Area around{INT_MAX, INT_MAX, 0, 0};
+            for (const Pixel& p : YellowPixels(d)) {
+                around = {std::min(around.left, p.x), std::min(around.top, p.y),
+                          std::max(around.right, p.x + 1), std::max(around.bottom, p.y + 1)};
+            }
+            ASSERT_EQ(d.InkedBounds(), around);
+            const Drawing::Area reach = d.PenCovering({0, 0, FiguresRight, FiguresBottom});
+            ASSERT_TRUE(Holds(reach, around));
+            if (footprint == FootprintCount && layers == MaxLayers) {
+                EXPECT_EQ(std::pair(around.right, around.bottom),
+                          std::pair(reach.right, reach.bottom));
+            }
             d.Clear();
             ASSERT_EQ(StrayPixel(d, {Black}), "");
             ASSERT_TRUE(d.Strokes().empty());
+            ASSERT_TRUE(d.InkedBounds().Empty());
         }
     }
 }

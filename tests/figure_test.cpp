@@ -83,6 +83,16 @@ TEST(CubeStack, EveryFigureStaysInItsRegionWithTheRuleCallCounts) {
         }
     }
     EXPECT_EQ((std::vector{minX, maxX, minY, maxY}), (std::vector{55, 365, 180, 340}));
+    // The part of the form they are drawn on holds them all, and the key.
+    EXPECT_EQ(maxX + 1, FiguresRight);
+    EXPECT_EQ(maxY + 1, FiguresBottom);
+    RecordingForm key;
+    UnitCubeKey(key);
+    for (const Segment& s : Edges(key)) {
+        EXPECT_LT(std::max(s.x1, s.x2), FiguresRight);
+        EXPECT_LT(std::max(s.y1, s.y2), FiguresBottom);
+        EXPECT_GE(std::min({s.x1, s.x2, s.y1, s.y2}), 0);
+    }
 }
 
 TEST(CubeStack, OneLayerTopLiesOnTheLayer) {

@@ -32,6 +32,12 @@ inline constexpr std::array<Footprint, FootprintCount + 1> FootprintTable{{
     {5, 4, 20, 55, 360},
 }};
 
+// Every line of the key and of every figure lies left of x = FiguresRight
+// and above y = FiguresBottom (layout pixels of the form): the part of the
+// form the program draws on.
+inline constexpr int FiguresRight = 366;
+inline constexpr int FiguresBottom = 341;
+
 // Draws a block of `layers` layers on the given base shape.
 void DrawBlock(FormServices& form, const Footprint& shape, int layers);
 

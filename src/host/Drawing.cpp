@@ -127,6 +127,24 @@ Drawing::Area Drawing::DeviceTouched(Area layout) const {
             Between(std::ceil(layout.bottom * ratio_), 0, deviceHeight_)};
 }
 
+Drawing::Area Drawing::InkedBounds() const {
+    Area bounds;
+    for (const Area& area : inked_.List()) {
+        bounds = bounds.Empty() ? area : Union(bounds, area);
+    }
+    return bounds;
+}
+
+Drawing::Area Drawing::PenCovering(Area layout) const {
+    if (layout.Empty()) {
+        return {};
+    }
+    const std::int64_t pen = PenWidth(ratio_);
+    return Inside(PenStart(layout.left, ratio_), PenStart(layout.top, ratio_),
+                  PenStart(layout.right - 1, ratio_) + pen,
+                  PenStart(layout.bottom - 1, ratio_) + pen);
+}
+
 std::vector<Drawing::Area> Drawing::TakeChanged() {
     std::vector<Area> changed = changed_.List();
     changed_.Forget();

@@ -84,6 +84,9 @@ class Drawing {
     const std::uint8_t* PixelsOf(Area area) const;
     // The lines since the last Clear, in the order drawn.
     const std::vector<Stroke>& Strokes() const { return strokes_; }
+    // The device pixels around every line since the last Clear (empty
+    // where there is none).
+    Area InkedBounds() const;
 
     // The rectangles whose pixels changed since the last call, apart from
     // each other (the key and the figure stay separate rectangles, so that
@@ -96,6 +99,10 @@ class Drawing {
     // and for copying what it asks for without scaling.
     Area LayoutCovering(Area device) const;
     Area DeviceTouched(Area layout) const;
+    // The device pixels (inside the buffer) that lines drawn on the layout
+    // pixels of a rectangle can reach: the pen is wider than a layout pixel
+    // at some ratios.
+    Area PenCovering(Area layout) const;
 
     // The pen's width in device pixels at a ratio, and where it starts for
     // the layout coordinate c: round((c + 1/2) r - width / 2), with the

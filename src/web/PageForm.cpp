@@ -1,8 +1,10 @@
 #include "web/PageForm.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "figure/CubeFigure.h"
 #include "form/FormLayout.h"
 #include "web/PageMarkup.h"
 
@@ -97,19 +99,11 @@ void PageForm::Fit(const View& view) {
     page_set_style(FormElement, "transform", transform.empty() ? "none" : transform.c_str());
     if (FollowScreenRatio(ratio * place.scale) || !canvasSized_) {
         canvasSized_ = true;
-        const Drawing& drawing = Picture();
-        // The canvas covers exactly its backing store's device pixels (the
-        // drawing's own ratio may be clamped; the browser then scales it,
-        // pixel by pixel: see the style sheet).
-        page_size_canvas(drawing.DeviceWidth(), drawing.DeviceHeight());
-        page_set_style(SurfaceElement, "width",
-                       PageMarkup::CssPixels(drawing.DeviceWidth() / drawing.Ratio()).c_str());
-        page_set_style(SurfaceElement, "height",
-                       PageMarkup::CssPixels(drawing.DeviceHeight() / drawing.Ratio()).c_str());
+        SizeCanvas();
         // Resized, the canvas is cleared and shows the form's black, the
         // drawing's background, until the drawing is copied: with nothing
         // drawn yet, there is nothing to copy.
-        if (drawing.Strokes().empty()) {
+        if (Picture().Strokes().empty()) {
             Picture().TakeChanged();
         }
     }
@@ -123,11 +117,46 @@ void PageForm::Fit(const View& view) {
     }
 }
 
+// The canvas covers the part of the form the figures are drawn on, a
+// quarter of the form (the less for the browser to make ready before the
+// first figure shows, and to hand on with every frame that changes it), or,
+// once a line has reached beyond that, the whole drawing. Either way it
+// starts at the form's top left corner and covers exactly its backing
+// store's device pixels (the drawing's own ratio may be clamped; the
+// browser then scales it, pixel by pixel: see the style sheet). Clears it.
+void PageForm::SizeCanvas() {
+    const Drawing& drawing = Picture();
+    const Drawing::Area covered =
+        wholeCanvas_ ? Drawing::Area{0, 0, drawing.DeviceWidth(), drawing.DeviceHeight()}
+                     : drawing.PenCovering({0, 0, FiguresRight, FiguresBottom});
+    canvasWidth_ = covered.right;
+    canvasHeight_ = covered.bottom;
+    page_size_canvas(canvasWidth_, canvasHeight_);
+    page_set_style(SurfaceElement, "width",
+                   PageMarkup::CssPixels(canvasWidth_ / drawing.Ratio()).c_str());
+    page_set_style(SurfaceElement, "height",
+                   PageMarkup::CssPixels(canvasHeight_ / drawing.Ratio()).c_str());
+}
+
 void PageForm::Flush() {
     Drawing& drawing = Picture();
+    const Drawing::Area inked = drawing.InkedBounds();
+    if (!wholeCanvas_ && (inked.right > canvasWidth_ || inked.bottom > canvasHeight_)) {
+        wholeCanvas_ = true;
+        SizeCanvas();
+        drawing.TakeChanged();
+        const Drawing::Area whole{0, 0, canvasWidth_, canvasHeight_};
+        page_put(drawing.PixelsOf(whole), drawing.DeviceWidth(), drawing.DeviceHeight(), 0, 0,
+                 canvasWidth_, canvasHeight_);
+        return;
+    }
     for (const Drawing::Area& area : drawing.TakeChanged()) {
-        page_put(drawing.PixelsOf(area), drawing.DeviceWidth(), drawing.DeviceHeight(), area.left,
-                 area.top, area.right, area.bottom);
+        const Drawing::Area shown{area.left, area.top, std::min(area.right, canvasWidth_),
+                                  std::min(area.bottom, canvasHeight_)};
+        if (!shown.Empty()) {
+            page_put(drawing.PixelsOf(shown), drawing.DeviceWidth(), drawing.DeviceHeight(),
+                     shown.left, shown.top, shown.right, shown.bottom);
+        }
     }
 }
 

@@ -48,6 +48,8 @@ class PageForm : public FormHost {
     // where the viewport is smaller than the form; the drawing follows the
     // ratio of device pixels to layout pixels.
     void Fit(const View& view);
+    // Gives the canvas the size and place of the drawing's part it shows.
+    void SizeCanvas();
     // Copies the drawing's changed rectangles to the canvas.
     void Flush();
 
@@ -57,6 +59,10 @@ class PageForm : public FormHost {
     View firstView_;
     // The device pixel ratio the media query watches.
     double watchedRatio_ = 0;
-    // Whether the canvas has been given the drawing's size yet.
+    // Whether the canvas has been sized yet, its size in device pixels, and
+    // whether it covers the whole drawing (SizeCanvas).
     bool canvasSized_ = false;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
+    bool wholeCanvas_ = false;
 };

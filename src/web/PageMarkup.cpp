@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "figure/CubeFigure.h"
 #include "host/FormHost.h"
 
 namespace PageMarkup {
@@ -207,9 +208,11 @@ std::string Declarations(const FormLayout::ControlEntry& entry) {
 }
 
 std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
+    // The drawing's canvas covers the part of the form the figures are
+    // drawn on, as the program sizes it at a device pixel ratio of 1.
     std::string markup = "<div id=\"Form1\"><canvas id=\"Surface\" width=\"" +
-                         std::to_string(FormLayout::Width) + "\" height=\"" +
-                         std::to_string(FormLayout::Height) + "\" aria-hidden=\"true\"></canvas>";
+                         std::to_string(FiguresRight) + "\" height=\"" +
+                         std::to_string(FiguresBottom) + "\" aria-hidden=\"true\"></canvas>";
     for (FormLayout::ControlEntry row : rows) {
         // Until the program is ready, nothing takes input.
         if (row.kind != FormLayout::Kind::Label) {
@@ -250,7 +253,8 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
     // program takes over.
     css += "@supports " + divides + " and (width: round(1.5px, 1px)) {#Form1{left:round(" + left +
            ", 1px);top:round(" + top + ", 1px)}}\n";
-    css += "#Surface{width:" + width + ";height:" + height + "}\n";
+    css +=
+        "#Surface{width:" + CssPixels(FiguresRight) + ";height:" + CssPixels(FiguresBottom) + "}\n";
     for (const FormLayout::ControlEntry& row : rows) {
         css += "#" + std::string(row.name) + "{" + Declarations(row) + "}\n";
     }

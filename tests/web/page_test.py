@@ -38,7 +38,7 @@ from selenium.webdriver.webkitgtk.service import Service as WebKitGTKService
 import websocket
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pixels"))
-from figure_rule import FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa: E402
+from figure_rule import DRAWING, FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa: E402
 
 FOOTPRINT_CUBES = {f: row[2] for f, row in FOOTPRINTS.items()}
 
@@ -518,10 +518,22 @@ class Page:
         return round(x), round(y)
 
     def canvas_image(self):
-        """The canvas's own pixels, as the page put them there."""
+        """The canvas's own pixels, as the page put them there, on the
+        form's black as far as the drawing's region reaches (the canvas
+        covers only the part of the form the figures are drawn on)."""
         url = self.js("return document.getElementById('Surface').toDataURL('image/png')")
         data = base64.b64decode(url.split(",", 1)[1])
-        return Image.open(io.BytesIO(data)).convert("RGB")
+        canvas = Image.open(io.BytesIO(data)).convert("RGB")
+        ratio = self.drawing_ratio()
+        image = Image.new("RGB", (max(canvas.width, dev(DRAWING[2], ratio)),
+                                  max(canvas.height, dev(DRAWING[3], ratio))))
+        image.paste(canvas, (0, 0))
+        return image
+
+    def canvas_ratio(self):
+        """The canvas's device pixels per CSS pixel of its own width."""
+        return self.js("const s = document.getElementById('Surface');"
+                       "return s.width / parseFloat(getComputedStyle(s).width)")
 
     def drawing_ratio(self):
         """Device pixels per layout pixel of the drawing: the device pixel
@@ -683,8 +695,8 @@ class FirstProblem(unittest.TestCase):
                     page.set_metrics(ratio, width, 640)
                     page.wait_for(lambda: page.js("return devicePixelRatio") == ratio, "the ratio")
                     page.set_metrics(ratio, width + 1, 640)
-                    page.wait_for(lambda: page.js("return document.getElementById('Surface').width")
-                                  == dev(792, ratio), "the drawing at the new ratio")
+                    page.wait_for(lambda: abs(page.canvas_ratio() - ratio) < 0.01,
+                                  "the drawing at the new ratio")
                     self.assertEqual(page.read_problem(from_canvas=True), first)
             # The next problem clears what was drawn at the earlier ratios:
             # only the new figure is on the canvas.
