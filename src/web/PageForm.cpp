@@ -23,7 +23,13 @@ PageForm::PageForm() : FormHost(Drawing::ByteOrder::Rgba), firstView_(ReadView()
     }
     names.pop_back();
     page_attach(names.c_str());
+    // The file holds the form as Form_Load leaves it (its build ran the
+    // same Form_Load over the control table): what Form_Load sets is
+    // there already, and writing it again would only make the browser
+    // restyle the scoreboard before the first problem can show.
+    loading_ = true;
     Load();
+    loading_ = false;
     // The captions as the file holds them, fitted in the font at hand.
     for (std::size_t row = 0; row < FormLayout::Controls.size(); ++row) {
         if (FormLayout::Controls[row].kind == FormLayout::Kind::Label) {
@@ -181,21 +187,33 @@ std::string PageForm::GetText(Control box) const {
 }
 
 void PageForm::SetText(Control box, std::string_view text) {
+    if (loading_) {
+        return;
+    }
     page_set_value(RowOf(box), text.data(), static_cast<int>(text.size()));
 }
 
 // As the label is in the file: a row of ideographic spaces keeps its own
 // span, narrowed to fit.
 void PageForm::SetCaption(Control label, std::string_view text) {
+    if (loading_) {
+        return;
+    }
     page_set_markup(RowOf(label), PageMarkup::CaptionMarkup(text).c_str());
     FitCaption(RowOf(label), text);
 }
 
 void PageForm::SetVisible(Control label, bool shown) {
+    if (loading_) {
+        return;
+    }
     page_set_hidden(RowOf(label), !shown);
 }
 
 void PageForm::SetPosition(Control box, int left, int top) {
+    if (loading_) {
+        return;
+    }
     page_set_style(RowOf(box), "left", PageMarkup::CssPixels(left).c_str());
     page_set_style(RowOf(box), "top", PageMarkup::CssPixels(top).c_str());
 }

@@ -57,6 +57,9 @@ class PageForm : public FormHost {
     // page changes, so that the browser need not lay the page out again to
     // tell it.
     View firstView_;
+    // Whether Form_Load is running, which changes nothing the file does
+    // not already hold.
+    bool loading_ = false;
     // The device pixel ratio the media query watches.
     double watchedRatio_ = 0;
     // Whether the canvas has been sized yet, its size in device pixels, and
