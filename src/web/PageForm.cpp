@@ -103,8 +103,7 @@ void PageForm::Fit(const View& view) {
     // "none", not the style sheet's scale, which only approximates it.
     const std::string transform = PageMarkup::ScaleTransform(place.scale);
     page_set_style(FormElement, "transform", transform.empty() ? "none" : transform.c_str());
-    if (FollowScreenRatio(ratio * place.scale) || !canvasSized_) {
-        canvasSized_ = true;
+    if (FollowScreenRatio(ratio * place.scale) || canvasWidth_ == 0) {
         SizeCanvas();
         // Resized, the canvas is cleared and shows the form's black, the
         // drawing's background, until the drawing is copied: with nothing
@@ -146,17 +145,15 @@ void PageForm::SizeCanvas() {
 
 void PageForm::Flush() {
     Drawing& drawing = Picture();
+    std::vector<Drawing::Area> changed = drawing.TakeChanged();
     const Drawing::Area inked = drawing.InkedBounds();
     if (!wholeCanvas_ && (inked.right > canvasWidth_ || inked.bottom > canvasHeight_)) {
+        // Resized, the canvas is cleared: all of it is to copy.
         wholeCanvas_ = true;
         SizeCanvas();
-        drawing.TakeChanged();
-        const Drawing::Area whole{0, 0, canvasWidth_, canvasHeight_};
-        page_put(drawing.PixelsOf(whole), drawing.DeviceWidth(), drawing.DeviceHeight(), 0, 0,
-                 canvasWidth_, canvasHeight_);
-        return;
+        changed = {{0, 0, canvasWidth_, canvasHeight_}};
     }
-    for (const Drawing::Area& area : drawing.TakeChanged()) {
+    for (const Drawing::Area& area : changed) {
         const Drawing::Area shown{area.left, area.top, std::min(area.right, canvasWidth_),
                                   std::min(area.bottom, canvasHeight_)};
         if (!shown.Empty()) {

@@ -62,9 +62,8 @@ class PageForm : public FormHost {
     bool loading_ = false;
     // The device pixel ratio the media query watches.
     double watchedRatio_ = 0;
-    // Whether the canvas has been sized yet, its size in device pixels, and
+    // The canvas's size in device pixels (0 until it is first sized), and
     // whether it covers the whole drawing (SizeCanvas).
-    bool canvasSized_ = false;
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     bool wholeCanvas_ = false;
