@@ -28,6 +28,7 @@ class RecordingForm : public FormServices {
     std::map<std::pair<ControlName, int>, std::string> texts;
     std::map<std::pair<ControlName, int>, std::pair<int, int>> positions;
     std::string label8Caption;
+    std::string figureWords; // the last DescribeFigure
     bool label8Shown = false;
     bool ended = false;
     int callsAfterEnd = 0;
@@ -52,6 +53,10 @@ class RecordingForm : public FormServices {
         Record("ClearDrawing");
         lines.clear();
         boxes.clear();
+    }
+    void DescribeFigure(std::string_view words) override {
+        Record("DescribeFigure", {ControlName::Text3}, std::string(words));
+        figureWords = std::string(words);
     }
     std::string GetText(Control box) const override {
         const auto it = texts.find({box.name, box.index});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "RecordingForm.h"
 #include "figure/CubeFigure.h"
@@ -113,6 +114,36 @@ TEST(UnitCubeKeyTest, EqualsTheRuleForOneCube) {
     EXPECT_EQ(Edges(key), Edges(rule));
     EXPECT_EQ(key.lines.front(), (Segment{30, 75, 80, 75}));
     EXPECT_EQ(key.lines.back(), (Segment{80, 95, 80, 75}));
+}
+
+TEST(FigureWords, SayWhatIsDrawnButNotTheCount) {
+    // A few texts as a pupil hears them.
+    EXPECT_EQ(CubeStackWords(5, 3), "横に4個、奥に3個並んだ立方体が3段に積まれています");
+    EXPECT_EQ(CubeStackWords(1, 1), "横に2個、奥に2個並んだ立方体が1段に積まれています");
+    EXPECT_EQ(CubeStackWords(7, 5), "横に5個、奥に4個並んだ立方体が5段に積まれています");
+    EXPECT_EQ(UnitCubeKeyWords, "1立方cmの立方体");
+    // Every figure: the cubes along the front, deep and the layers, read off
+    // the drawing itself (front boxes 50 px a cube, the side 15 px a cube of
+    // depth, one box a layer), never the number of cubes in the block.
+    for (int footprint = 1; footprint <= FootprintCount; ++footprint) {
+        for (int layers = 1; layers <= MaxLayers; ++layers) {
+            RecordingForm form;
+            DrawCubeStack(form, footprint, layers);
+            const Segment front = form.boxes.front();
+            const Segment side = form.lines.front(); // (XR, b) to (XR + d, b - d)
+            const int wide = (front.x2 - front.x1) / 50;
+            const int deep = (side.x2 - side.x1) / 15;
+            const std::string words = CubeStackWords(footprint, layers);
+            EXPECT_EQ(words, "横に" + std::to_string(wide) + "個、奥に" + std::to_string(deep) +
+                                 "個並んだ立方体が" + std::to_string(form.boxes.size()) +
+                                 "段に積まれています")
+                << footprint << "," << layers;
+            const int cubes = wide * deep * layers;
+            if (cubes >= 10) {
+                EXPECT_EQ(words.find(std::to_string(cubes)), std::string::npos) << words;
+            }
+        }
+    }
 }
 
 } // namespace

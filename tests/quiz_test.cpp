@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RecordingForm.h"
+#include "figure/CubeFigure.h"
 #include "quiz/Form1.h"
 
 namespace {
@@ -57,6 +58,10 @@ TEST(NewProblem, ScriptedDrawsGiveWeight672) {
     EXPECT_EQ(s.form.lines.front(), (Segment{30, 75, 80, 75}));
     ASSERT_EQ(s.form.boxes.size(), 3U);
     EXPECT_EQ(s.form.boxes.front(), (Segment{80, 320, 280, 340}));
+    // The figure is told in words once it is drawn, before the weight.
+    EXPECT_EQ(s.form.figureWords, "横に4個、奥に4個並んだ立方体が3段に積まれています");
+    ASSERT_GE(s.form.calls.size(), 2U);
+    EXPECT_EQ(s.form.calls[s.form.calls.size() - 2].what, "DescribeFigure");
 }
 
 TEST(NewProblem, FootprintDrawFoldsTwentyOntoSeven) {
@@ -188,6 +193,8 @@ TEST(Next, EmptiesTheBoxesAndPosesTheNextProblem) {
                             [](auto& c) { return c.what.starts_with("Draw"); }),
               0);
     EXPECT_EQ(p.form.Text(ControlName::Text3), "4"); // density 1, footprint 1, one layer
+    EXPECT_EQ(p.form.Count("DescribeFigure"), 1);
+    EXPECT_EQ(p.form.figureWords, CubeStackWords(1, 1));
 }
 
 TEST(Next, IsIgnoredWhileTheWeightBoxIsEmpty) {

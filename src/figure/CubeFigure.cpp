@@ -1,6 +1,7 @@
 #include "figure/CubeFigure.h"
 
 #include <cassert>
+#include <string>
 
 namespace {
 
@@ -68,4 +69,11 @@ void UnitCubeKey(FormServices& form) {
     for (const Segment& s : segments) {
         form.DrawLine(s.x1, s.y1, s.x2, s.y2, Yellow);
     }
+}
+
+std::string CubeStackWords(int footprint, int layers) {
+    assert(footprint >= 1 && footprint <= FootprintCount);
+    const Footprint& shape = FootprintTable[static_cast<std::size_t>(footprint)];
+    return "横に" + std::to_string(shape.W) + "個、奥に" + std::to_string(shape.D) +
+           "個並んだ立方体が" + std::to_string(layers) + "段に積まれています";
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "form/FormServices.h"
 
@@ -46,3 +48,13 @@ void DrawCubeStack(FormServices& form, int footprint, int layers);
 
 // Draws the single cube at the top left of the window.
 void UnitCubeKey(FormServices& form);
+
+// What the key and a block look like, in words, for a pupil who cannot see
+// the drawing: the cubes along the front, the cubes deep and the layers, as
+// a sighted pupil sees them, but not the number of cubes, which the pupil
+// works out. Both front-ends hand these to their screen readers.
+inline constexpr std::string_view UnitCubeKeyWords = "1立方cmの立方体";
+
+// The block of footprint 1..7 with 1 or more layers, in words: for example
+// 「横に4個、奥に3個並んだ立方体が3段に積まれています」.
+std::string CubeStackWords(int footprint, int layers);

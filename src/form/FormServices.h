@@ -36,6 +36,9 @@ class FormServices {
     virtual void DrawLine(int x1, int y1, int x2, int y2, Colour colour) = 0;
     virtual void DrawBox(int x1, int y1, int x2, int y2, Colour colour) = 0;
     virtual void ClearDrawing() = 0;
+    // What the drawing shows, in words for a screen reader: set with each
+    // new figure, after it is drawn.
+    virtual void DescribeFigure(std::string_view words) = 0;
 
     // Controls. Texts are UTF-8.
     virtual std::string GetText(Control box) const = 0;

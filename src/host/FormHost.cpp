@@ -67,6 +67,11 @@ void FormHost::ClearDrawing() {
     DrawingChanged();
 }
 
+void FormHost::DescribeFigure(std::string_view words) {
+    figureWords_ = std::string(words);
+    FigureDescribed();
+}
+
 void FormHost::SeedRandom(int seed) {
     random_.Seed(seed);
 }

@@ -8,6 +8,8 @@
 // Plain C++: no toolkit.
 #pragma once
 
+#include <string>
+
 #include "form/FormLayout.h"
 #include "form/FormServices.h"
 #include "form/RandomSource.h"
@@ -25,6 +27,9 @@ class FormHost : public FormServices {
     // rectangles.
     const Drawing& Picture() const { return drawing_; }
     Drawing& Picture() { return drawing_; }
+    // The figure on the drawing in words (empty before the first problem);
+    // the key's words are the constant UnitCubeKeyWords.
+    const std::string& FigureWords() const { return figureWords_; }
 
     // Runs Form_Load once the front-end's controls exist.
     void Load();
@@ -43,6 +48,7 @@ class FormHost : public FormServices {
     void DrawLine(int x1, int y1, int x2, int y2, Colour colour) final;
     void DrawBox(int x1, int y1, int x2, int y2, Colour colour) final;
     void ClearDrawing() final;
+    void DescribeFigure(std::string_view words) final;
     void SeedRandom(int seed) final;
     double NextRandom() final;
     int ClockSeconds() final;
@@ -68,10 +74,14 @@ class FormHost : public FormServices {
     // The drawing changed: its changed rectangles (Drawing::TakeChanged) are
     // to be shown, now or once the event is handled.
     virtual void DrawingChanged() {}
+    // The figure's words changed (FigureWords): a front-end hands them to
+    // its screen readers.
+    virtual void FigureDescribed() {}
 
   private:
     Form1 form_;
     RandomSource random_;
     Drawing drawing_;
+    std::string figureWords_;
     bool activated_ = false;
 };
