@@ -72,7 +72,7 @@ void UnitCubeKey(FormServices& form) {
 }
 
 std::string CubeStackWords(int footprint, int layers) {
-    assert(footprint >= 1 && footprint <= FootprintCount);
+    assert(footprint >= 1 && footprint <= FootprintCount && layers >= 1);
     const Footprint& shape = FootprintTable[static_cast<std::size_t>(footprint)];
     return "横に" + std::to_string(shape.W) + "個、奥に" + std::to_string(shape.D) +
            "個並んだ立方体が" + std::to_string(layers) + "段に積まれています";
