@@ -42,10 +42,11 @@ def browser_table(text):
 
 
 def page_size(text):
-    """The first two sizes in KB after the first mention of the page's file:
-    the file's, then compressed."""
-    after = text[text.index("density-drill.html"):]
-    return [float(kb) for kb in re.findall(r"(\d+(?:\.\d+)?) KB", after)[:2]]
+    """The page's size and its size compressed, in KB, as the first mention
+    of its file followed by two sizes gives them."""
+    sizes = re.search(r"density-drill\.html\D{0,30}?(\d+(?:\.\d+)?) KB\D{0,30}?(\d+(?:\.\d+)?) KB",
+                      text)
+    return [float(kb) for kb in sizes.groups()] if sizes else None
 
 
 def main():
