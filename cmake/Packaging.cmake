@@ -10,20 +10,35 @@ install(FILES data/${DRILL_APP_ID}.svg
 install(FILES data/${DRILL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The manual page and the Debian changelog are installed compressed, as
-# Debian wants them: gzip -9, with no name or time stamp in the header, so
-# the same sources give the same bytes.
+# The manual page, in English and in Japanese from one source (a line
+# tagged "en: " or "ja: " belongs to that language's page, any other line to
+# both; the source's own comments are left out), and the Debian changelog
+# are installed compressed, as Debian wants them: gzip -9, with no name or
+# time stamp in the header, so the same sources give the same bytes.
 set(drill_gzipped)
-foreach(file density-drill.1 changelog)
-  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz
-    COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/${file} > ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz
-    DEPENDS data/${file}
+foreach(lang en ja)
+  set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${lang}/density-drill.1)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man/${lang}
+    COMMAND sed -n -e [[/^\.\\"/d]] -e [[/^[a-z][a-z]: /!p]] -e "s/^${lang}: //p"
+      ${CMAKE_CURRENT_SOURCE_DIR}/data/density-drill.1.in > ${page}
+    COMMAND gzip -9n -c ${page} > ${page}.gz
+    DEPENDS data/density-drill.1.in
     VERBATIM)
-  list(APPEND drill_gzipped ${CMAKE_CURRENT_BINARY_DIR}/${file}.gz)
+  list(APPEND drill_gzipped ${page}.gz)
 endforeach()
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog > ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  DEPENDS data/changelog
+  VERBATIM)
+list(APPEND drill_gzipped ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_target(drill_docs ALL DEPENDS ${drill_gzipped})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/density-drill.1.gz
+# man finds the Japanese page for a Japanese locale (ja_JP.UTF-8), or with
+# `man -L ja`.
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/en/density-drill.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/ja/density-drill.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 # The licence in Debian's machine-readable form, and the release notes;
 # a package with no version suffix is a native one, whose changelog is
 # changelog.gz.

@@ -20,8 +20,9 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" googletest libgtest
 # libbenchmark-dev for the click handlers' timings; the start-up probe uses
 # libx11-dev too.
 TEST_PACKAGES+=(libbenchmark-dev)
-# ...checking the desktop files and the Debian package.
-TEST_PACKAGES+=(desktop-file-utils appstream lintian)
+# ...checking the desktop files and the Debian package (man-db: its manual
+# pages, English and Japanese, as man finds them).
+TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db)
 # ...and clang with its runtimes for the fuzz targets; the unversioned
 # packages follow each release's default clang.
 TEST_PACKAGES+=(clang libclang-rt-dev)

@@ -33,6 +33,7 @@ expected="./usr/bin/density-drill
 ./usr/share/doc/density-drill/changelog.gz
 ./usr/share/doc/density-drill/copyright
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+./usr/share/man/ja/man1/density-drill.1.gz
 ./usr/share/man/man1/density-drill.1.gz
 ./usr/share/metainfo/$app_id.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
@@ -40,6 +41,19 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
 $files"
 
 dpkg-deb -x "$deb" "$WORK/root"
+# The manual page as man finds it in the unpacked tree: the English one by
+# default, the Japanese one for Japanese (as for LANG=ja_JP.UTF-8). (man
+# looks in the language's folders of a MANPATH, not of a -M path.)
+for lang in en ja; do
+    page=$(MANPATH=$WORK/root/usr/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L "$lang" -E UTF-8 density-drill 2>&1) ||
+        fail "man -L $lang density-drill: $page"
+    case $lang in
+    en) want="density-drill - density drill for school science" ;;
+    ja) want="density-drill - 理科の密度の練習問題" ;;
+    esac
+    grep -qF -- "$want" <<<"$page" || fail "man -L $lang shows no '$want':
+$page"
+done
 PROGRAM=$WORK/root/usr/bin/density-drill
 # A run path left over from the build tree would load the build's libraries
 # here and nothing on the pupil's machine.
