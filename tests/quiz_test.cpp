@@ -58,10 +58,15 @@ TEST(NewProblem, ScriptedDrawsGiveWeight672) {
     EXPECT_EQ(s.form.lines.front(), (Segment{30, 75, 80, 75}));
     ASSERT_EQ(s.form.boxes.size(), 3U);
     EXPECT_EQ(s.form.boxes.front(), (Segment{80, 320, 280, 340}));
-    // The figure is told in words once it is drawn, before the weight.
+    // The figure is told in words once, after it is drawn, before the weight.
     EXPECT_EQ(s.form.figureWords, "横に4個、奥に4個並んだ立方体が3段に積まれています");
-    ASSERT_GE(s.form.calls.size(), 2U);
-    EXPECT_EQ(s.form.calls[s.form.calls.size() - 2].what, "DescribeFigure");
+    ASSERT_EQ(s.form.Count("DescribeFigure"), 1);
+    const auto told = std::find_if(s.form.calls.begin(), s.form.calls.end(),
+                                   [](auto& c) { return c.what == "DescribeFigure"; });
+    EXPECT_EQ(
+        std::count_if(told, s.form.calls.end(), [](auto& c) { return c.what.starts_with("Draw"); }),
+        0);
+    EXPECT_EQ(s.form.calls.back().what, "SetText");
 }
 
 TEST(NewProblem, FootprintDrawFoldsTwentyOntoSeven) {
