@@ -60,8 +60,17 @@ TEST(NewProblem, ScriptedDrawsGiveWeight672) {
     EXPECT_EQ(s.form.boxes.front(), (Segment{80, 320, 280, 340}));
     // The figure is told in words once it is drawn, before the weight.
     EXPECT_EQ(s.form.figureWords, "横に4個、奥に4個並んだ立方体が3段に積まれています");
-    ASSERT_GE(s.form.calls.size(), 2U);
-    EXPECT_EQ(s.form.calls[s.form.calls.size() - 2].what, "DescribeFigure");
+    // (Start-up's texts come first; the density is drawn between the words
+    // and the weight.)
+    std::vector<std::string> order;
+    for (const auto& call : s.form.calls) {
+        if (call.what == "DescribeFigure" || call.what.starts_with("Draw") ||
+            call.what == "SetText") {
+            order.push_back(call.what == "DrawLine" || call.what == "DrawBox" ? "Draw" : call.what);
+        }
+    }
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"SetText", "Draw", "DescribeFigure", "SetText"}));
 }
 
 TEST(NewProblem, FootprintDrawFoldsTwentyOntoSeven) {
