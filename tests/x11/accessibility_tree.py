@@ -206,7 +206,6 @@ class Announcements:
         for event in ("object:announcement", "object:state-changed:showing",
                       "object:state-changed:focused"):
             self.listener.register(event)
-        pump(1.5)  # the program learns of the listeners over the bus
 
     def on_event(self, event):
         if event.type.startswith("object:state-changed:focused"):
@@ -219,9 +218,16 @@ class Announcements:
             self.heard.append(("notification", event.detail1, " ".join(texts)))
 
     def after(self, action, expected, problems):
+        """Does the action and listens: until something is heard (10 s at
+        most on a busy machine), then a moment more for anything heard
+        twice."""
         self.heard.clear()
         action()
-        pump(1.5)
+        for _ in range(100):
+            if self.heard:
+                break
+            pump(0.1)
+        pump(1.0)
         for kind, detail, text in self.heard:
             print(f"heard: {kind} {detail} {text!r}")
         said = [text for _, _, text in self.heard]
@@ -240,6 +246,9 @@ def main():
     if app is None:
         print("the program does not show on the accessibility bus")
         return 1
+    # Listening from the start: the program learns of the listeners over
+    # the bus while the tree is read.
+    listening = Announcements()
     form = Form(app)
     problems = []
     check_tree(form, problems)
@@ -248,15 +257,15 @@ def main():
         print("\n".join(f"PROBLEM: {p}" for p in problems))
         return 1
     density = first[0]
-
-    listening = Announcements()
     focused = form.focused()
     # A wrong answer (nothing entered), then the right one.
     listening.after(lambda: form.press("入力"), f"×。正解は {density}。得点0点", problems)
     if form.text("第1問の正誤") != "×":
         problems.append(f"the mark reads {form.text('第1問の正誤')!r}")
-    listening.after(lambda: [form.press(f"{FULL_WIDTH_DIGITS[int(d)]}のキー")
-                             for d in str(density)], None, [])
+    listening.heard.clear()
+    for digit in str(density):
+        form.press(f"{FULL_WIDTH_DIGITS[int(digit)]}のキー")
+    pump(1.0)
     if listening.heard:
         problems.append(f"the keys announced {listening.heard}")
     listening.after(lambda: form.press("入力"), "○。得点10点", problems)
