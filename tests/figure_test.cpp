@@ -87,13 +87,28 @@ TEST(CubeStack, EveryFigureStaysInItsRegionWithTheRuleCallCounts) {
     // The part of the form they are drawn on holds them all, and the key.
     EXPECT_EQ(maxX + 1, FiguresRight);
     EXPECT_EQ(maxY + 1, FiguresBottom);
+    // Where a screen reader finds the figure: the area holds every figure
+    // and reaches the right and the bottom of the largest.
+    EXPECT_EQ(FigureArea.left, minX);
+    EXPECT_EQ(FigureArea.left + FigureArea.width, FiguresRight);
+    EXPECT_EQ(FigureArea.top + FigureArea.height, FiguresBottom);
+    EXPECT_LE(FigureArea.top, minY);
     RecordingForm key;
     UnitCubeKey(key);
+    int keyMinX = 1000, keyMaxX = 0, keyMinY = 1000, keyMaxY = 0;
     for (const Segment& s : Edges(key)) {
         EXPECT_LT(std::max(s.x1, s.x2), FiguresRight);
         EXPECT_LT(std::max(s.y1, s.y2), FiguresBottom);
         EXPECT_GE(std::min({s.x1, s.x2, s.y1, s.y2}), 0);
+        keyMinX = std::min({keyMinX, s.x1, s.x2});
+        keyMaxX = std::max({keyMaxX, s.x1, s.x2});
+        keyMinY = std::min({keyMinY, s.y1, s.y2});
+        keyMaxY = std::max({keyMaxY, s.y1, s.y2});
     }
+    // The key's area is the key, pixel for pixel, above the figure's.
+    EXPECT_EQ(KeyArea,
+              (FormLayout::Rect{keyMinX, keyMinY, keyMaxX - keyMinX + 1, keyMaxY - keyMinY + 1}));
+    EXPECT_LT(KeyArea.top + KeyArea.height, FigureArea.top);
 }
 
 TEST(CubeStack, OneLayerTopLiesOnTheLayer) {

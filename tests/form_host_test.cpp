@@ -1,7 +1,8 @@
 // What both front-ends share around the quiz: each button's row runs its
 // handler, any other row nothing; the first problem is posed once; and the
 // picture follows the screen's ratio, drawn afresh only when that changes
-// what is drawn.
+// what is drawn; and after 入力 and 次 a screen reader is told, once, what
+// changed.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "figure/CubeFigure.h"
+#include "host/Announcement.h"
 #include "host/FormHost.h"
 
 namespace {
@@ -39,13 +42,16 @@ class PlainHost : public FormHost {
         ended = true;
     }
     void DrawingChanged() override { ++changes; }
+    std::vector<std::string> announced;
+    void Announce(std::string_view text) override { announced.emplace_back(text); }
     std::string Text(ControlName name) { return texts[{name, 0}]; }
 
     // Everything a press could change.
     auto Everything() const {
         const Form1::Variables& v = Quiz().State();
-        return std::tuple(texts, ended, changes, calls, Picture().Strokes(), Quiz().Ended(),
-                          v.CubesPerLayer, v.Layers, v.QuestionNumber, v.Score, v.Density);
+        return std::tuple(texts, ended, changes, calls, announced, Picture().Strokes(),
+                          Quiz().Ended(), v.CubesPerLayer, v.Layers, v.QuestionNumber, v.Score,
+                          v.Density);
     }
 };
 
@@ -114,6 +120,83 @@ TEST(FormHost, FirstProblemOnceAndNotAfterTheEnd) {
     Press(ended, "Command1");
     EXPECT_FALSE(ended.Activate());
     EXPECT_TRUE(ended.Picture().Strokes().empty());
+}
+
+// What is announced after 入力 and 次, in the form's words.
+TEST(Announcement, TellsWhatChangedInTheFormsWords) {
+    struct Case {
+        std::string said, expected;
+    };
+    const Case cases[] = {
+        {GradedAnnouncement("○", "", "20"), "○。得点20点"},
+        {GradedAnnouncement("×", "正解は 7", "10"), "×。正解は 7。得点10点"},
+        {GradedAnnouncement("×", "正解は 28", "0"), "×。正解は 28。得点0点"},
+        {QuestionAnnouncement(2, CubeStackWords(5, 3), "672"),
+         "第2問。横に4個、奥に3個並んだ立方体が3段に積まれています。この物体の重さは672g重です"},
+        {QuestionAnnouncement(10, CubeStackWords(1, 1), "4"),
+         "第10問。横に2個、奥に2個並んだ立方体が1段に積まれています。この物体の重さは4g重です"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.said, c.expected);
+    }
+}
+
+// Typed on the keypad, one key a character: " 1 2" for 12.
+void Enter(PlainHost& host, int number) {
+    for (const char digit : std::to_string(number)) {
+        Press(host, "Command2_" + std::string(1, digit));
+    }
+}
+
+// A whole quiz of wrong and right answers and ignored presses: each grading
+// and each new problem is announced once, as it happened; the first problem
+// (posed as the window opens), the keys, a 次 that is ignored and the end
+// are not.
+TEST(FormHost, AnnouncesEachGradingAndEachNewProblemOnce) {
+    PlainHost host;
+    ASSERT_TRUE(host.Activate());
+    EXPECT_TRUE(host.announced.empty());
+    int score = 0;
+    for (int question = 1; question <= Form1::Questions; ++question) {
+        SCOPED_TRACE(question);
+        const int density = static_cast<int>(host.Quiz().State().Density);
+        Enter(host, density + 1);
+        EXPECT_TRUE(host.announced.empty());
+        Press(host, "Command3");
+        EXPECT_EQ(host.announced,
+                  std::vector<std::string>{"×。正解は " + std::to_string(density) + "。得点" +
+                                           std::to_string(score) + "点"});
+        host.announced.clear();
+        Press(host, "Command2_10");
+        Enter(host, density);
+        // Right, and pressed again: 10 points each time, each told.
+        for (int again = 0; again < 2; ++again) {
+            Press(host, "Command3");
+            score += 10;
+            EXPECT_EQ(host.announced,
+                      std::vector<std::string>{"○。得点" + std::to_string(score) + "点"});
+            host.announced.clear();
+        }
+        // 次 with the weight box emptied by the pupil does nothing.
+        const std::string weight = host.Text(ControlName::Text3);
+        host.texts[{ControlName::Text3, 0}] = "";
+        Press(host, "Command5");
+        EXPECT_TRUE(host.announced.empty());
+        host.texts[{ControlName::Text3, 0}] = weight;
+        Press(host, "Command5");
+        if (question < Form1::Questions) {
+            const Form1::Variables& v = host.Quiz().State();
+            EXPECT_EQ(host.announced,
+                      std::vector<std::string>{QuestionAnnouncement(
+                          question + 1, host.FigureWords(), host.Text(ControlName::Text3))});
+            EXPECT_EQ(v.QuestionNumber, question + 1);
+            host.announced.clear();
+        }
+    }
+    EXPECT_TRUE(host.ended);
+    EXPECT_TRUE(host.announced.empty());
+    Press(host, "Command3");
+    EXPECT_TRUE(host.announced.empty());
 }
 
 // Both front-ends follow the screen's ratio before every paint. The picture

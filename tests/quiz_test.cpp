@@ -60,13 +60,17 @@ TEST(NewProblem, ScriptedDrawsGiveWeight672) {
     EXPECT_EQ(s.form.boxes.front(), (Segment{80, 320, 280, 340}));
     // The figure is told in words once, after it is drawn, before the weight.
     EXPECT_EQ(s.form.figureWords, "横に4個、奥に4個並んだ立方体が3段に積まれています");
-    ASSERT_EQ(s.form.Count("DescribeFigure"), 1);
-    const auto told = std::find_if(s.form.calls.begin(), s.form.calls.end(),
-                                   [](auto& c) { return c.what == "DescribeFigure"; });
-    EXPECT_EQ(
-        std::count_if(told, s.form.calls.end(), [](auto& c) { return c.what.starts_with("Draw"); }),
-        0);
-    EXPECT_EQ(s.form.calls.back().what, "SetText");
+    // (Start-up's texts come first; the density is drawn between the words
+    // and the weight.)
+    std::vector<std::string> order;
+    for (const auto& call : s.form.calls) {
+        if (call.what == "DescribeFigure" || call.what.starts_with("Draw") ||
+            call.what == "SetText") {
+            order.push_back(call.what == "DrawLine" || call.what == "DrawBox" ? "Draw" : call.what);
+        }
+    }
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"SetText", "Draw", "DescribeFigure", "SetText"}));
 }
 
 TEST(NewProblem, FootprintDrawFoldsTwentyOntoSeven) {

@@ -1,6 +1,7 @@
 // The real window, headless (offscreen platform).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,11 @@
 #include "RecordingForm.h"
 #include "figure/CubeFigure.h"
 #include "window/QuizWindow.h"
+
+// Texts of the toolkit as they read in a failure's message.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -185,6 +191,99 @@ TEST(Window, NextLeavesOnScreenWhatAWholeRepaintShows) {
         ASSERT_EQ(onScreen.convertToFormat(QImage::Format_RGB32),
                   afresh.convertToFormat(QImage::Format_RGB32))
             << "question " << question;
+    }
+}
+
+// What the window last announced to screen readers, where it announces by
+// showing them a notification (before Qt 6.8; later releases send the
+// announcement as an event, which only a screen reader's bus receives: the
+// x11 tests listen there).
+QString Announced(QAccessibleInterface* form) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleInterface* last = form->child(form->childCount() - 1);
+    if (last->role() == QAccessible::Notification && last->childCount() == 1) {
+        return last->child(0)->text(QAccessible::Name);
+    }
+    return "no notification";
+#else
+    Q_UNUSED(form);
+    return {};
+#endif
+}
+
+QString Expected(const std::string& announcement) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    return QString::fromStdString(announcement);
+#else
+    Q_UNUSED(announcement);
+    return {};
+#endif
+}
+
+// The footprint whose block, with the state's layers and density, weighs
+// what the weight box says.
+int FootprintShown(const QuizWindow& window) {
+    const Form1::Variables& v = window.Quiz().State();
+    const int weight = Edit(const_cast<QuizWindow&>(window), "Text3")->text().toInt();
+    for (int f = 1; f <= FootprintCount; ++f) {
+        if (FootprintTable[static_cast<std::size_t>(f)].CubesPerLayer * v.Layers * v.Density ==
+            weight) {
+            return f;
+        }
+    }
+    return 0;
+}
+
+// A screen reader finds the key and the figure as images named by their
+// words, read just before the caption and the weight's sentence beside them
+// and found at their places; the figure's name follows each problem; after
+// 入力 and 次 the window announces what changed.
+TEST(Window, ScreenReadersFindTheFigureAndWhatChanged) {
+    QuizWindow window;
+    window.ShowCentred();
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(form, nullptr);
+    auto named = [&](const char* name) {
+        return QAccessible::queryAccessibleInterface(window.findChild<QWidget*>(name));
+    };
+    auto figureWords = [&] {
+        return CubeStackWords(FootprintShown(window),
+                              static_cast<int>(window.Quiz().State().Layers));
+    };
+    const int label2 = form->indexOfChild(named("Label2"));
+    const int label3 = form->indexOfChild(named("Label3"));
+    ASSERT_GT(label2, 0);
+    ASSERT_GT(label3, label2);
+    QAccessibleInterface* key = form->child(label2 - 1);
+    QAccessibleInterface* figure = form->child(label3 - 1);
+    EXPECT_EQ(key->role(), QAccessible::Graphic);
+    EXPECT_EQ(key->text(QAccessible::Name).toStdString(), UnitCubeKeyWords);
+    EXPECT_EQ(figure->role(), QAccessible::Graphic);
+    EXPECT_EQ(figure->text(QAccessible::Name).toStdString(), figureWords());
+    EXPECT_EQ(form->indexOfChild(figure), label3 - 1);
+    EXPECT_EQ(figure->parent(), form);
+    // Found where they are drawn; a control over the figure's area is found
+    // as itself.
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(key->rect(), QRect(origin + QPoint(KeyArea.left, KeyArea.top),
+                                 QSize(KeyArea.width, KeyArea.height)));
+    EXPECT_EQ(form->childAt(origin.x() + 60, origin.y() + 300), figure);
+    EXPECT_EQ(form->childAt(origin.x() + 40, origin.y() + 100), key);
+    EXPECT_EQ(form->childAt(origin.x() + 300, origin.y() + 160), named("Label3"));
+
+    const int density = static_cast<int>(window.Quiz().State().Density);
+    Click(window, "Command3"); // nothing entered: wrong
+    EXPECT_EQ(Announced(form), Expected("×。正解は " + std::to_string(density) + "。得点0点"));
+    ClickNumber(window, density);
+    Click(window, "Command3");
+    EXPECT_EQ(Announced(form), Expected("○。得点10点"));
+    for (int question = 2; question <= Form1::Questions; ++question) {
+        Click(window, "Command5");
+        EXPECT_EQ(figure->text(QAccessible::Name).toStdString(), figureWords());
+        EXPECT_EQ(Announced(form),
+                  Expected("第" + std::to_string(question) + "問。" + figureWords() +
+                           "。この物体の重さは" + Edit(window, "Text3")->text().toStdString() +
+                           "g重です"));
     }
 }
 

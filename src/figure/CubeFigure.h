@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "form/FormLayout.h"
 #include "form/FormServices.h"
 
 // One base shape: W cubes along the front, D cubes deep, the cubes in one
@@ -39,6 +40,15 @@ inline constexpr std::array<Footprint, FootprintCount + 1> FootprintTable{{
 // form the program draws on.
 inline constexpr int FiguresRight = 366;
 inline constexpr int FiguresBottom = 341;
+
+// Where a screen reader finds the key and the figure on the form: every
+// line of the key lies within KeyArea, every line of every figure within
+// FigureArea. The figure's area reaches up to the top of the weight's row
+// (the box Text3), so that the form read by position, from the top and each
+// row from the left, meets the key, then the figure, then the weight.
+inline constexpr FormLayout::Rect KeyArea{.left = 15, .top = 75, .width = 66, .height = 36};
+inline constexpr FormLayout::Rect FigureArea{
+    .left = 55, .top = 146, .width = FiguresRight - 55, .height = FiguresBottom - 146};
 
 // Draws a block of `layers` layers on the given base shape.
 void DrawBlock(FormServices& form, const Footprint& shape, int layers);

@@ -1,5 +1,7 @@
 #include "window/QuizWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -8,16 +10,135 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
+#include "figure/CubeFigure.h"
 #include "form/FormLayout.h"
 
+// One thing a screen reader finds in the window that has no widget of its
+// own: an area of the drawing, named by what is drawn there, or the
+// notification that carries the announcements and its text. Once
+// registered, the accessibility framework owns it; the window deletes it.
+class WindowPart final : public QAccessibleInterface {
+  public:
+    WindowPart(QWidget* window, QAccessible::Role role, FormLayout::Rect area)
+        : window_(window), role_(role), area_(area) {}
+
+    void SetName(const QString& name) { name_ = name; }
+    void Adopt(WindowPart* child) {
+        children_.push_back(child);
+        child->parent_ = this;
+    }
+
+    bool isValid() const override { return !window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return window_.isNull() ? nullptr : window_->windowHandle();
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return parent_ != nullptr ? parent_ : QAccessible::queryAccessibleInterface(window_);
+    }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < childCount() ? children_[static_cast<std::size_t>(index)]
+                                                  : nullptr;
+    }
+    int childCount() const override { return static_cast<int>(children_.size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto at = std::find(children_.begin(), children_.end(), child);
+        return at == children_.end() ? -1 : static_cast<int>(at - children_.begin());
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? name_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (window_.isNull()) {
+            return {};
+        }
+        return {window_->mapToGlobal(QPoint(area_.left, area_.top)),
+                QSize(area_.width, area_.height)};
+    }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = window_.isNull() || !window_->isVisible();
+        return state;
+    }
+
+  private:
+    QPointer<QWidget> window_;
+    QAccessible::Role role_;
+    FormLayout::Rect area_;
+    QString name_;
+    WindowPart* parent_ = nullptr;
+    std::vector<WindowPart*> children_;
+};
+
+// The window for a screen reader: its controls, with the parts of the
+// window that have no widget among them (QuizWindow::AccessibleChildren).
+class WindowAccessible final : public QAccessibleWidget {
+  public:
+    explicit WindowAccessible(QuizWindow* window) : QAccessibleWidget(window) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> all = Children();
+        return index >= 0 && index < static_cast<int>(all.size())
+                   ? all[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> all = Children();
+        const auto at = std::find(all.begin(), all.end(), child);
+        return at == all.end() ? -1 : static_cast<int>(at - all.begin());
+    }
+    // What lies at a point of the screen: the topmost shown control there
+    // (a later one lies above an earlier one), else the area of the drawing.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const std::vector<QAccessibleInterface*> controls = Controls();
+        for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+            if (!(*it)->state().invisible && (*it)->rect().contains(x, y)) {
+                return *it;
+            }
+        }
+        for (QAccessibleInterface* part : Window()->Parts()) {
+            if (part->rect().contains(x, y)) {
+                return part;
+            }
+        }
+        return nullptr;
+    }
+
+  private:
+    QuizWindow* Window() const { return static_cast<QuizWindow*>(widget()); }
+    std::vector<QAccessibleInterface*> Controls() const {
+        std::vector<QAccessibleInterface*> controls;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            controls.push_back(QAccessibleWidget::child(i));
+        }
+        return controls;
+    }
+    std::vector<QAccessibleInterface*> Children() const {
+        return Window()->AccessibleChildren(Controls());
+    }
+};
+
 namespace {
+
+QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(QuizWindow::staticMetaObject.className())) {
+        return new WindowAccessible(static_cast<QuizWindow*>(object));
+    }
+    return nullptr;
+}
 
 // The drawing's pixels in the toolkit's native image format where the
 // machine's byte order allows, so that painting them is a plain copy.
@@ -116,6 +237,12 @@ void ShowCaption(QLabel* label, const QString& caption) {
 } // namespace
 
 QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), FormHost(PixelOrder) {
+    // Before anything asks how a screen reader finds the window.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(WindowAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName("Form1");
     setWindowTitle(ToQString(FormLayout::Title));
     setFixedSize(FormLayout::Width, FormLayout::Height);
@@ -129,10 +256,15 @@ QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), FormHost(PixelOrder) 
     // paintEvent paints every pixel itself; no need to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     BuildControls();
+    BuildParts();
     Load();
 }
 
-QuizWindow::~QuizWindow() = default;
+QuizWindow::~QuizWindow() {
+    for (WindowPart* part : Parts()) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
+    }
+}
 
 // One widget per row of the layout, in the table's order (a later control
 // lies above an earlier one), each found again by its row.
@@ -205,6 +337,86 @@ void QuizWindow::BuildControls() {
         }
         previous = widget;
     }
+}
+
+void QuizWindow::BuildParts() {
+    constexpr FormLayout::Rect nowhere{0, 0, 0, 0};
+    key_ = new WindowPart(this, QAccessible::Graphic, KeyArea);
+    key_->SetName(ToQString(UnitCubeKeyWords));
+    figure_ = new WindowPart(this, QAccessible::Graphic, FigureArea);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Shown to screen readers only, and only by the event that announces
+    // its text: a widget would send them one as the window opens and
+    // another as it closes.
+    notification_ = new WindowPart(this, QAccessible::Notification, nowhere);
+    announcement_ = new WindowPart(this, QAccessible::StaticText, nowhere);
+    notification_->Adopt(announcement_);
+#else
+    Q_UNUSED(nowhere);
+#endif
+    for (WindowPart* part : Parts()) {
+        QAccessible::registerAccessibleInterface(part);
+    }
+}
+
+std::vector<WindowPart*> QuizWindow::Parts() const {
+    std::vector<WindowPart*> parts{key_, figure_};
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    parts.push_back(notification_);
+    parts.push_back(announcement_);
+#endif
+    return parts;
+}
+
+// Read in the order a sighted pupil reads the form: the key with its
+// caption beside it (Label2), the figure before the weight's sentence
+// (Label3), the notification last.
+std::vector<QAccessibleInterface*>
+QuizWindow::AccessibleChildren(const std::vector<QAccessibleInterface*>& controls) const {
+    if (widgets_.size() < FormLayout::Controls.size() || key_ == nullptr) {
+        return controls; // still being built
+    }
+    const QWidget* keyCaption = widgets_[FormLayout::IndexNamed("Label2")];
+    const QWidget* weightSentence = widgets_[FormLayout::IndexNamed("Label3")];
+    std::vector<QAccessibleInterface*> all;
+    for (QAccessibleInterface* control : controls) {
+        if (control->object() == keyCaption) {
+            all.push_back(key_);
+        }
+        if (control->object() == weightSentence) {
+            all.push_back(figure_);
+        }
+        all.push_back(control);
+    }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    all.push_back(notification_);
+#endif
+    return all;
+}
+
+void QuizWindow::FigureDescribed() {
+    if (figure_ == nullptr) {
+        return;
+    }
+    figure_->SetName(ToQString(FigureWords()));
+    QAccessibleEvent event(figure_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Polite, and the focus stays where it is. Where Qt has the announcement
+// event, that; before it (Qt 6.4 of Debian 12), the notification shows the
+// text: screen readers read a notification as it is shown.
+void QuizWindow::Announce(std::string_view text) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(this, ToQString(text));
+    QAccessible::updateAccessibility(&event);
+#else
+    announcement_->SetName(ToQString(text));
+    QAccessibleEvent named(announcement_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlEntry& entry) {

@@ -10,9 +10,11 @@
 #include "form/FormLayout.h"
 #include "host/FormHost.h"
 
+class QAccessibleInterface;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WindowPart;
 
 class QuizWindow : public QWidget, public FormHost {
     Q_OBJECT
@@ -46,6 +48,7 @@ class QuizWindow : public QWidget, public FormHost {
 
   private:
     void BuildControls();
+    void BuildParts();
     // Wires a button's click to the handler its action names.
     void Connect(QPushButton* button, const FormLayout::ControlEntry& entry);
     // The control's widget: the one built from its row of the table.
@@ -55,7 +58,29 @@ class QuizWindow : public QWidget, public FormHost {
     void DrawingChanged() override;
     // Keeps the drawing at the window's device pixel ratio.
     void FollowScreenRatio();
+    // What a screen reader hears: the figure's new words as its name, and
+    // the announcements after 入力 and 次.
+    void FigureDescribed() override;
+    void Announce(std::string_view text) override;
+
+    // The window as a screen reader finds it: its controls with the key and
+    // the figure among them, in the order they are read.
+    friend class WindowAccessible;
+    std::vector<QAccessibleInterface*>
+    AccessibleChildren(const std::vector<QAccessibleInterface*>& controls) const;
+    // The parts below, each once.
+    std::vector<WindowPart*> Parts() const;
 
     // Every control's widget, in the order of the table's rows.
     std::vector<QWidget*> widgets_;
+    // What a screen reader finds in the window that has no widget: the key
+    // and the figure, as images named by their words, and (where Qt has no
+    // announcement event) a notification that carries the announcements,
+    // with the text it shows screen readers.
+    WindowPart* key_ = nullptr;
+    WindowPart* figure_ = nullptr;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    WindowPart* notification_ = nullptr;
+    WindowPart* announcement_ = nullptr;
+#endif
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program as a screen reader finds it: on a private session bus with
 # the accessibility bus switched on (as a screen reader does when it
-# starts), every button and text box appears with its name.
+# starts), every button and text box appears with its name, the key and the
+# figure as images named by their words, and after 入力 and 次 the program
+# announces what changed (accessibility_tree.py).
 if [ -z "${IN_TEST_SESSION_BUS:-}" ]; then
     # (The bus daemons' own notes are left out of the output.)
     IN_TEST_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@" 2>&1 |
@@ -16,6 +18,6 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     variant:boolean:true >/dev/null || fail "no accessibility bus"
 
 start_program
-/usr/bin/python3 "$here/accessibility_tree.py" >"$WORK/tree.txt" ||
+/usr/bin/python3 "$here/accessibility_tree.py" "$WIN" >"$WORK/tree.txt" ||
     { cat "$WORK/tree.txt"; fail "accessibility tree"; }
 echo "ok"
