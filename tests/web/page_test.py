@@ -105,6 +105,14 @@ class Chromium:
     def get(self, url):
         self.driver.get(url)
 
+    def reload(self):
+        self.driver.refresh()
+
+    def before_page(self, source):
+        """Runs the script SOURCE before the page's own in every page from
+        now on."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -235,6 +243,13 @@ class Firefox:
 
     def get(self, url):
         self.bidi("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def reload(self):
+        self.bidi("browsingContext.reload", context=self.context, wait="complete")
+
+    def before_page(self, source):
+        self.bidi("script.addPreloadScript", functionDeclaration=f"function() {{{source}\n}}",
+                  contexts=[self.context])
 
     def js(self, script, *args):
         result = self.bidi("script.callFunction", functionDeclaration=f"function() {{{script}\n}}",
@@ -921,24 +936,29 @@ class OldBrowser(unittest.TestCase):
             page.close()
 
 
-# A script before the page's own holds back the WebAssembly module until the
-# test lets it go.
-@engines("chromium", why="the DevTools protocol runs a script before the page's")
+# A script before the page's own, in every page loaded, holds back the
+# WebAssembly module until the test lets it go.
+HOLD_MODULE = ("const instantiate = WebAssembly.instantiate;"
+               " window.release = null;"
+               " const held = new Promise(go => window.release = go);"
+               " WebAssembly.instantiate = (...args) =>"
+               " held.then(() => instantiate.apply(WebAssembly, args));")
+
+
+@engines("chromium", "firefox", why="their automation runs a script before the page's")
 class BeforeReady(unittest.TestCase):
     """Before the program is ready, the whole form shows without it, and
     every button and box is disabled, visibly: a click or a typed key does
     nothing, now or later. Once ready, the program takes the form as it is,
-    nothing moved, and poses the first problem."""
+    nothing moved, and poses the first problem. So too after a restart
+    (もう一度はじめる reloads the page) and a plain reload, where a browser
+    may bring back the state the controls had before (Firefox does, unless
+    told not to)."""
 
     def test_form_shows_and_takes_nothing_until_ready(self):
         page = Page(1, 1000, 760)
         try:
-            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
-                "const instantiate = WebAssembly.instantiate;"
-                " window.release = null;"
-                " const held = new Promise(go => window.release = go);"
-                " WebAssembly.instantiate = (...args) =>"
-                " held.then(() => instantiate.apply(WebAssembly, args));"))
+            page.engine.before_page(HOLD_MODULE)
             page.engine.get(page.url)
             page.wait_for(lambda: page.js("return document.readyState") == "complete",
                           "the page read")
@@ -979,8 +999,35 @@ class BeforeReady(unittest.TestCase):
                                                     for k in range(1, 11)] + ["Text5"])
             self.assertEqual(page.active_id(), "Command1")
             page.read_problem()
+
+            # A restart from the ended screen, then a plain reload: each new
+            # load, held back again, shows every control disabled.
+            for how in ("restart", "reload"):
+                with self.subTest(how=how):
+                    page.js("window.before = true")
+                    if how == "restart":
+                        page.click("Command1")
+                        page.click("Restart")
+                    else:
+                        page.engine.reload()
+                    page.wait_for(lambda: self.loaded_anew(page), "the page loaded anew")
+                    self.assertCountEqual(page.disabled(), INPUT_CONTROLS)
+                    self.assertFalse(page.attached())
+                    self.assertEqual(page.value("Text3"), "")
+                    page.js("window.release()")
+                    page.wait_for(lambda: page.value("Text3") not in (None, ""),
+                                  "the first problem")
         finally:
             page.close()
+
+    @staticmethod
+    def loaded_anew(page):
+        """Whether a new page has replaced the one marked before and been
+        read whole (while it loads, a script may fail to run)."""
+        try:
+            return page.js("return !window.before && document.readyState === 'complete'")
+        except Exception:
+            return False
 
 
 @engines("chromium", why="the DevTools protocol emulates a phone's screen and touch")
