@@ -41,6 +41,7 @@ from page_test import Firefox, WebKit  # noqa: E402
 APP = pathlib.Path(os.environ.get("APP", "build-web/src/web/app/density-drill")).resolve()
 PAGE = pathlib.Path(os.environ.get("PAGE", "build-web/src/web/density-drill.html")).resolve()
 MAKE_APP = HERE.parent.parent / "src" / "web" / "app" / "make_app.py"
+WITHDRAWN = MAKE_APP.parent / "withdrawn"
 ENGINE = sys.argv[1] if __name__ == "__main__" and len(sys.argv) > 1 else "chromium"
 
 # Where the app stands on the server: a subfolder, as on a school's site.
@@ -568,6 +569,39 @@ class AppLostCache(AppTest):
         self.assertIn(FOLDER + "index.html", self.site.asked())
         self.assertEqual(app.caches(), {})
         self.assert_quiet()
+
+
+class AppWithdrawn(AppTest):
+    """The school withdraws the app: its folder on the server holds only
+    the withdrawing worker. The next start with the network ends the app on
+    the device: no worker, no cache, and the window loaded again from the
+    server, which no longer has the app."""
+
+    def test_withdrawn(self):
+        app, site = self.app, self.site
+        app.open()
+        app.wait_for_worker()
+        folder = site.root / FOLDER.strip("/")
+        shutil.rmtree(folder)
+        site.put(WITHDRAWN)
+        app.open()
+        app.js("""return navigator.serviceWorker.getRegistration()
+            .then(r => r && r.update()).then(() => null, () => null)""")
+        app.wait_for(self.withdrawn, "the app withdrawn")
+        site.asked()
+        app.engine.get(site.url + "index.html")
+        self.assertEqual(app.value("Text3"), None)
+        self.assertIn(FOLDER + "index.html", site.asked())
+
+    def withdrawn(self):
+        """Whether the page sees no worker and no cache (while the worker
+        loads the window again, a script may fail to run)."""
+        try:
+            return self.app.js("""return (async () =>
+                !(await navigator.serviceWorker.getRegistration()) &&
+                (await caches.keys()).length === 0)()""")
+        except Exception:
+            return False
 
 
 class AppUpdate(AppTest):
