@@ -46,7 +46,7 @@ async function fetchChecked(name) {
     throw new Error(`${name}: not this version's file`);
   }
   const headers = new Headers(response.headers);
-  for (const name of ["Content-Encoding", "Content-Length"]) headers.delete(name);
+  for (const header of ["Content-Encoding", "Content-Length"]) headers.delete(header);
   return new Response(body, { status: response.status, statusText: response.statusText, headers });
 }
 
