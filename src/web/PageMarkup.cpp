@@ -184,7 +184,10 @@ std::string Markup(const FormLayout::ControlEntry& entry) {
         return markup + " type=\"text\" value=\"" + Escaped(entry.text) +
                "\" autocomplete=\"off\" spellcheck=\"false\">";
     case Kind::Button:
-        return markup + " type=\"button\">" + Escaped(entry.text) + "</button>";
+        // autocomplete="off": Firefox would bring back a button's state from
+        // before a reload (enabled), not the file's (disabled until ready).
+        return markup + " type=\"button\" autocomplete=\"off\">" + Escaped(entry.text) +
+               "</button>";
     }
     return markup;
 }

@@ -12,7 +12,7 @@ ENGINE is chromium, firefox or webkit; or files, for AppFiles, which reads
 the folder without a browser.
 """
 import base64
-import functools
+import gzip
 import hashlib
 import html
 import http.server
@@ -27,6 +27,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import urllib.parse
 
 from PIL import Image
 
@@ -40,6 +41,7 @@ from page_test import Firefox, WebKit  # noqa: E402
 APP = pathlib.Path(os.environ.get("APP", "build-web/src/web/app/density-drill")).resolve()
 PAGE = pathlib.Path(os.environ.get("PAGE", "build-web/src/web/density-drill.html")).resolve()
 MAKE_APP = HERE.parent.parent / "src" / "web" / "app" / "make_app.py"
+WITHDRAWN = MAKE_APP.parent / "withdrawn"
 ENGINE = sys.argv[1] if __name__ == "__main__" and len(sys.argv) > 1 else "chromium"
 
 # Where the app stands on the server: a subfolder, as on a school's site.
@@ -48,10 +50,44 @@ WORKER = "service-worker.js"
 WIDTH, HEIGHT = 1000, 760
 
 
+# Firefox loads apple-touch-icon.png as the tab's icon just after the page,
+# through the worker; the next start that the tests make a moment later
+# cancels that request, and Firefox says so, naming no address. A pupil
+# never starts the app again within milliseconds; the icon is not the app.
+CANCELLED_ICON = ("error: Failed to load ‘’. A ServiceWorker intercepted the request and "
+                  "encountered an unexpected error.")
+
+
 def worker_files(folder):
     """The files the worker keeps, with their SHA-256, as written in it."""
     text = (folder / WORKER).read_text(encoding="utf-8")
     return json.loads(re.search(r"const FILES = (\{.*?\});", text, re.S).group(1))
+
+
+def version_of(build):
+    """The version the build's worker names its cache by."""
+    return re.search(r" ([0-9a-f]{16})`;", (build / WORKER).read_text()).group(1)
+
+
+def make_build(work, mark=None, worker_line=None):
+    """Another build of the app, in the folder WORK: the page with a mark
+    the tests read (<meta name="test-build" content="MARK">), the worker
+    with a line of its own (a release that changes only the worker), or
+    neither (the same build again); the icons the same. Made by make_app.py
+    from a copy of its folder."""
+    source = work / "source"
+    shutil.copytree(MAKE_APP.parent, source)
+    if worker_line:
+        with open(source / WORKER, "a", encoding="utf-8") as f:
+            f.write(worker_line + "\n")
+    page = PAGE.read_text(encoding="utf-8")
+    if mark:
+        tag = policy_tag(page)
+        page = page.replace(tag, tag + f'\n<meta name="test-build" content="{mark}">', 1)
+    (work / "page.html").write_text(page, encoding="utf-8")
+    subprocess.run(["/usr/bin/python3", str(source / MAKE_APP.name), str(work / "page.html"),
+                    str(work / "density-drill"), *map(str, sorted(APP.glob("*.png")))], check=True)
+    return work / "density-drill"
 
 
 def policy_tag(page):
@@ -87,18 +123,68 @@ def Chromium(profile):
     return page_test.Chromium(1, WIDTH, HEIGHT, profile=profile)
 
 
-class _LoggingHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves the site's folder; logs each path asked for; tells the browser
-    to keep nothing in its own cache, so that whatever comes without a
-    request to the server comes from the worker."""
+# Each file's type, as hosts send it.
+TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
+         ".webmanifest": "application/manifest+json", ".png": "image/png"}
 
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
+
+class _HostHandler(http.server.BaseHTTPRequestHandler):
+    """Serves the site's folder as its host behaves (Site.behaves); logs
+    each path asked for. Like every static host, it answers a folder's
+    name without its slash with a redirect to the folder, and the folder
+    with its index.html. While the network is cut it drops every
+    connection unanswered."""
 
     def do_GET(self):
-        self.server.asked.append(self.path)
-        super().do_GET()
+        site = self.server.site
+        site.server.asked.append(self.path)
+        if not site.online:
+            self.close_connection = True
+            return
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        behaves = site.behaves
+        file = site.root / path.lstrip("/")
+        if path in site.failing:
+            return self.answer(site.failing[path], b"failing for a while\n", TYPES[".html"])
+        if file.is_dir() and not path.endswith("/"):
+            return self.redirect(path + "/")
+        if file.is_dir() and behaves.get("redirect") == "to index.html":
+            return self.redirect(path + "index.html")
+        if path.endswith("/index.html") and behaves.get("redirect") == "to the folder":
+            return self.redirect(path.removesuffix("index.html"))
+        if file.is_dir():
+            file = file / "index.html"
+        if not file.is_file():
+            if not behaves.get("fallback"):
+                return self.answer(404, b"not found\n", TYPES[".html"])
+            # A single-page host's answer to any address it has no file for.
+            file = site.root / FOLDER.strip("/") / "index.html"
+        self.answer(200, file.read_bytes(), TYPES.get(file.suffix, "application/octet-stream"))
+
+    def redirect(self, location):
+        self.answer(301, b"", TYPES[".html"], {"Location": location})
+
+    def answer(self, status, body, kind, headers=()):
+        behaves = self.server.site.behaves
+        tag = '"' + hashlib.sha256(body).hexdigest()[:16] + '"'
+        if status == 200 and self.headers.get("If-None-Match") == tag:
+            status, body = 304, b""
+        headers = {"Content-Type": kind, "ETag": tag, **dict(headers),
+                   # By default the browser keeps nothing in its own cache, so
+                   # that whatever comes without a request to the server comes
+                   # from the worker.
+                   "Cache-Control": behaves.get("cache", "no-store")}
+        if behaves.get("gzip") and "gzip" in self.headers.get("Accept-Encoding", "") and body:
+            body = gzip.compress(body, 9)
+            headers.update({"Content-Encoding": "gzip", "Vary": "Accept-Encoding"})
+        try:
+            self.send_response(status)
+            for name, value in {**headers, "Content-Length": str(len(body))}.items():
+                self.send_header(name, value)
+            self.end_headers()
+            self.wfile.write(body)
+        except ConnectionError:  # the browser no longer wants it
+            self.close_connection = True
 
     def log_message(self, *args):
         pass
@@ -107,13 +193,18 @@ class _LoggingHandler(http.server.SimpleHTTPRequestHandler):
 class Site:
     """A web server with the app in a subfolder: on the loopback address,
     where a browser runs workers as it does on https, or on another of the
-    machine's addresses, as a school's intranet serves plain http."""
+    machine's addresses, as a school's intranet serves plain http. BEHAVES
+    says how its host behaves beyond serving the files (HOSTS)."""
 
-    def __init__(self, host="127.0.0.1"):
+    def __init__(self, host="127.0.0.1", behaves=None):
         self.root = pathlib.Path(tempfile.mkdtemp(prefix="app-test-site-"))
+        self.behaves = behaves or {}
+        # {path: the status it answers with, for a while}
+        self.failing = {}
+        self.online = True
         self.put(APP)
-        handler = functools.partial(_LoggingHandler, directory=str(self.root))
-        self.server = http.server.ThreadingHTTPServer((host, 0), handler)
+        self.server = http.server.ThreadingHTTPServer((host, 0), _HostHandler)
+        self.server.site = self
         self.server.asked = []
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.origin = f"http://{host}:{self.server.server_port}"
@@ -135,14 +226,17 @@ class Site:
         return paths
 
     def stop(self):
-        """The network is cut: nothing more can be fetched."""
+        """The network is cut: nothing more can be fetched, until start."""
+        self.online = False
+
+    def start(self):
+        self.online = True
+
+    def close(self):
         if self.running:
             self.running = False
             self.server.shutdown()
             self.server.server_close()
-
-    def close(self):
-        self.stop()
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -212,8 +306,17 @@ class App:
         charge has finished taking over (its old caches deleted)."""
         self.wait_for(lambda: self.js("""return (async () => {
             const r = await navigator.serviceWorker.getRegistration();
-            return !!r && !r.installing && !r.waiting && r.active.state === 'activated';
+            return !!r && !r.installing && !r.waiting && r.active?.state === 'activated';
             })()"""), "the worker's update")
+
+    def update(self):
+        """The browser's check for a new worker, which it makes at a start
+        with the network too, asked for now; then, by what the browser
+        reports, until the check is done and a new worker it found has
+        taken over or been refused (its install failed)."""
+        self.js("""return navigator.serviceWorker.getRegistration()
+            .then(r => r.update()).then(() => null, () => null)""")
+        self.settle()
 
     # A real mouse click at the middle of the control, the problem read from
     # the canvas and the end of a run, as the page tests click, read and
@@ -255,12 +358,11 @@ class AppTest(unittest.TestCase):
         """The one cache that the app BUILD served at FOLDER should have:
         the worker's files, all of them and nothing else, under a name with
         the folder and the build's version."""
-        version = re.search(r" ([0-9a-f]{16})`;", (build / WORKER).read_text()).group(1)
         url = self.site.origin + folder
-        return {f"{url} {version}": sorted(url + name for name in worker_files(build))}
+        return {f"{url} {version_of(build)}": sorted(url + name for name in worker_files(build))}
 
     def assert_quiet(self):
-        self.assertEqual(self.app.engine.console(), [])
+        self.assertEqual([m for m in self.app.engine.console() if m != CANCELLED_ICON], [])
 
     def assert_shows(self, build):
         """The page on screen is of BUILD (1, or the second build's mark)."""
@@ -356,6 +458,21 @@ class AppFiles(unittest.TestCase):
             self.assertEqual("'" + digest + "'", csp_hash((APP / name).read_bytes()), name)
 
 
+    def test_version(self):
+        """The worker's version is the same for the same build made again,
+        and another for a build that changes the page or only the worker's
+        code (a release that mends the worker must not share a cache with
+        the worker before it)."""
+        work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-make-"))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        builds = {"again": make_build(work / "again"), "page": make_build(work / "page", mark=2),
+                  "worker": make_build(work / "worker", worker_line="// A mended worker.")}
+        self.assertEqual(version_of(builds["again"]), version_of(APP))
+        for changed in ("page", "worker"):
+            with self.subTest(changed=changed):
+                self.assertNotEqual(version_of(builds[changed]), version_of(APP))
+        self.assertEqual(worker_files(builds["worker"]), worker_files(APP))
+
     def test_made_from_any_page(self):
         """make_app.py finds the policy and the scripts however the page
         writes them, and refuses a page whose policy it cannot tell."""
@@ -434,6 +551,59 @@ class AppOffline(AppTest):
             self.assert_quiet()
 
 
+class AppLostCache(AppTest):
+    """The browser loses the app's cache (storage evicted, or a newer
+    worker elsewhere deleted it) while the worker stays: a start with the
+    network is served from the network, says nothing, and looking the files
+    up makes no cache."""
+
+    def test_served_from_the_network(self):
+        app = self.app
+        app.open()
+        app.wait_for_worker()
+        app.js("return caches.keys().then(names => Promise.all(names.map(n => caches.delete(n))))"
+               ".then(() => null)")
+        self.site.asked()
+        for path in ("", "index.html"):
+            app.open(path)
+        self.assertIn(FOLDER + "index.html", self.site.asked())
+        self.assertEqual(app.caches(), {})
+        self.assert_quiet()
+
+
+class AppWithdrawn(AppTest):
+    """The school withdraws the app: its folder on the server holds only
+    the withdrawing worker. The next start with the network ends the app on
+    the device: no worker, no cache, and the window loaded again from the
+    server, which no longer has the app."""
+
+    def test_withdrawn(self):
+        app, site = self.app, self.site
+        app.open()
+        app.wait_for_worker()
+        folder = site.root / FOLDER.strip("/")
+        shutil.rmtree(folder)
+        site.put(WITHDRAWN)
+        app.open()
+        app.js("""return navigator.serviceWorker.getRegistration()
+            .then(r => r && r.update()).then(() => null, () => null)""")
+        app.wait_for(self.withdrawn, "the app withdrawn")
+        site.asked()
+        app.engine.get(site.url + "index.html")
+        self.assertEqual(app.value("Text3"), None)
+        self.assertIn(FOLDER + "index.html", site.asked())
+
+    def withdrawn(self):
+        """Whether the page sees no worker and no cache (while the worker
+        loads the window again, a script may fail to run)."""
+        try:
+            return self.app.js("""return (async () =>
+                !(await navigator.serviceWorker.getRegistration()) &&
+                (await caches.keys()).length === 0)()""")
+        except Exception:
+            return False
+
+
 class AppUpdate(AppTest):
     """A second build copied onto the server: while the copy is half done
     the app stays the first build, whole; once it is done, the next start
@@ -445,16 +615,8 @@ class AppUpdate(AppTest):
         app, site = self.app, self.site
         work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-build-"))
         self.addCleanup(shutil.rmtree, work, ignore_errors=True)
-        # The second build: the page changed (a mark the test reads), the
-        # icons the same.
-        page = PAGE.read_text(encoding="utf-8")
-        changed = work / "density-drill.html"
-        tag = policy_tag(page)
-        changed.write_text(page.replace(tag, tag + '\n<meta name="test-build" content="2">', 1),
-                           encoding="utf-8")
-        second = work / "density-drill"
-        subprocess.run(["/usr/bin/python3", str(MAKE_APP), str(changed), str(second),
-                        *[str(p) for p in sorted(APP.glob("*.png"))]], check=True)
+        # The second build: the page changed (a mark the test reads).
+        second = make_build(work, mark=2)
         self.assertNotEqual(self.cache_of(second), self.cache_of(APP))
 
         other = "/school/other-class/"
@@ -481,11 +643,13 @@ class AppUpdate(AppTest):
         self.assertEqual(app.caches(), {**kept, **self.cache_of(APP)})
         site.asked()
 
+        # Copied whole: a start with the network, then the browser's check
+        # for a new worker, waited for by its worker's state, and the
+        # second build is the one kept.
         site.put(second)
         app.open()
-        app.settle()
-        app.wait_for(lambda: app.caches() == {**kept, **self.cache_of(second)},
-                     "the second build's cache")
+        app.update()
+        self.assertEqual(app.caches(), {**kept, **self.cache_of(second)})
         app.open()
         self.assert_shows(2)
         site.stop()
@@ -493,6 +657,91 @@ class AppUpdate(AppTest):
         self.assert_shows(2)
         app.whole_run()
         self.assertEqual(app.caches(), {**kept, **self.cache_of(second)})
+        self.assert_quiet()
+
+
+# How static hosts behave beyond serving the files (Site.behaves), each
+# with how an update copied onto it stays unfinished for a while: one file
+# missing (answered as the host answers for any missing file) or failing
+# with a status; and what that update changes: the page (a mark the test
+# reads) or only the worker's code.
+IMMUTABLE = "max-age=31536000, immutable"
+HOSTS = [  # (what the host does, Site.behaves, the unfinished copy's file, the update)
+    ("redirects index.html to the folder", {"redirect": "to the folder"}, "missing", "page"),
+    ("redirects the folder to index.html", {"redirect": "to index.html"}, "missing", "page"),
+    ("answers a missing file with index.html", {"fallback": True}, "missing", "page"),
+    ("lets browsers keep every file a year", {"cache": IMMUTABLE}, "missing", "page"),
+    ("compresses every file", {"gzip": True}, "missing", "page"),
+    ("all these but the folder's redirect", {"redirect": "to the folder", "fallback": True,
+                                            "cache": IMMUTABLE, "gzip": True}, "missing", "page"),
+    ("answers a missing file with 404", {}, "missing", "worker"),
+    ("answers a file with 500 for a while", {}, 500, "worker"),
+]
+
+
+class AppHosts(AppTest):
+    """The app on hosts as they really behave (HOSTS): it starts again and
+    offline at the folder and at the manifest's start_url; an update whose
+    copy is unfinished is not taken, and the version before stays whole
+    and starts offline; once the copy is whole, the update is taken whole
+    and starts offline too."""
+
+    def setUp(self):
+        work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-build-"))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        self.updates = {"page": make_build(work / "page", mark=2),
+                        "worker": make_build(work / "worker", worker_line="// A mended worker.")}
+
+    def test_each_host(self):
+        for name, behaves, unfinished, update in HOSTS:
+            with self.subTest(host=name):
+                self.site = Site(behaves=behaves)
+                try:
+                    self.app = App(self.site)
+                    try:
+                        self.on_host(unfinished, self.updates[update], update == "page")
+                    finally:
+                        self.app.close()
+                finally:
+                    self.site.close()
+
+    def starts(self, build):
+        """Starts online and offline, at the folder and at start_url, each
+        posing a problem of BUILD (1 or 2); a start at the folder's bare
+        name, which the worker cannot answer (the host redirects it to the
+        folder), online only."""
+        app, site = self.app, self.site
+        app.open("", folder=FOLDER.rstrip("/"))
+        for online in (True, False):
+            site.online = online
+            for path in ("", "index.html"):
+                app.open(path)
+                self.assert_shows(build)
+        site.start()
+
+    def on_host(self, unfinished, second, shows_second):
+        app, site = self.app, self.site
+        # The first visit at the address the pupils are given: the folder.
+        app.open("")
+        app.wait_for_worker()
+        self.assertEqual(app.caches(), self.cache_of(APP))
+        self.starts(1)
+
+        site.put(second)
+        file = FOLDER + "icon-192.png"
+        if unfinished == "missing":
+            (site.root / file.lstrip("/")).unlink()
+        else:
+            site.failing[file] = unfinished
+        app.update()
+        self.assertEqual(app.caches(), self.cache_of(APP))
+        self.starts(1)
+
+        site.failing.clear()
+        site.put(second)
+        app.update()
+        self.assertEqual(app.caches(), self.cache_of(second))
+        self.starts(2 if shows_second else 1)
         self.assert_quiet()
 
 

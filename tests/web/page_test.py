@@ -13,6 +13,7 @@ ENGINE is chromium, firefox or webkit.
 import base64
 import functools
 import glob
+import hashlib
 import http.server
 import io
 import json
@@ -104,6 +105,14 @@ class Chromium:
 
     def get(self, url):
         self.driver.get(url)
+
+    def reload(self):
+        self.driver.refresh()
+
+    def before_page(self, source):
+        """Runs the script SOURCE before the page's own in every page from
+        now on."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -236,6 +245,13 @@ class Firefox:
     def get(self, url):
         self.bidi("browsingContext.navigate", context=self.context, url=url, wait="complete")
 
+    def reload(self):
+        self.bidi("browsingContext.reload", context=self.context, wait="complete")
+
+    def before_page(self, source):
+        self.bidi("script.addPreloadScript", functionDeclaration=f"function() {{{source}\n}}",
+                  contexts=[self.context])
+
     def js(self, script, *args):
         result = self.bidi("script.callFunction", functionDeclaration=f"function() {{{script}\n}}",
                            arguments=[_local_value(a) for a in args], awaitPromise=True,
@@ -362,6 +378,9 @@ class WebKit:
             document.addEventListener('securitypolicyviolation',
                 e => note('error', `refused ${e.blockedURI} (${e.violatedDirective})`));""")
 
+    def reload(self):
+        self.driver.refresh()
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -411,9 +430,12 @@ class Page:
     disk (file://), or served over http from a subfolder of the site, as a
     school's intranet might put it."""
 
-    def __init__(self, ratio=1, width=1000, height=700, mobile=False, from_disk=False):
-        handler = functools.partial(_QuietHandler, directory=PAGE.parent.parent)
+    def __init__(self, ratio=1, width=1000, height=700, mobile=False, from_disk=False,
+                 first_script=None):
+        handler = functools.partial(_FirstScriptHandler if first_script else _QuietHandler,
+                                    directory=PAGE.parent.parent)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.first_script = first_script
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.origin = f"http://127.0.0.1:{self.server.server_port}"
         self.url = PAGE.as_uri() if from_disk else \
@@ -574,6 +596,29 @@ class Page:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+
+class _FirstScriptHandler(_QuietHandler):
+    """Serves the page with a script of the test's (server.first_script)
+    put in before its own, allowed by its hash in the page's policy: for an
+    engine whose automation runs no script before the page's."""
+
+    def do_GET(self):
+        if self.path != f"/{PAGE.parent.name}/{PAGE.name}":
+            return super().do_GET()
+        # In a block of its own: its names stay out of the page's.
+        script = "{" + self.server.first_script + "}"
+        digest = base64.b64encode(hashlib.sha256(script.encode()).digest()).decode()
+        page = PAGE.read_text(encoding="utf-8")
+        page, policies = re.subn(r"script-src ", f"script-src 'sha256-{digest}' ", page, count=1)
+        assert policies == 1, "the page's policy has no script-src"
+        page = page.replace("<title>", f"<script>{script}</script>\n<title>", 1)
+        body = page.encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
 
 class PageTest(unittest.TestCase):
@@ -921,66 +966,112 @@ class OldBrowser(unittest.TestCase):
             page.close()
 
 
-# A script before the page's own holds back the WebAssembly module until the
-# test lets it go.
-@engines("chromium", why="the DevTools protocol runs a script before the page's")
+# A script before the page's own, in every page loaded, holds back the
+# WebAssembly module until the test lets it go.
+HOLD_MODULE = ("const instantiate = WebAssembly.instantiate;"
+               " window.release = null;"
+               " const held = new Promise(go => window.release = go);"
+               " WebAssembly.instantiate = (...args) =>"
+               " held.then(() => instantiate.apply(WebAssembly, args));")
+
+
 class BeforeReady(unittest.TestCase):
     """Before the program is ready, the whole form shows without it, and
     every button and box is disabled, visibly: a click or a typed key does
     nothing, now or later. Once ready, the program takes the form as it is,
-    nothing moved, and poses the first problem."""
+    nothing moved, and poses the first problem. So too after a restart
+    (もう一度はじめる reloads the page) and a plain reload, where a browser
+    may bring back the state the controls had before (Firefox does, unless
+    told not to)."""
 
+    def held_page(self):
+        """The page opened with its module held back until
+        window.release(), in this load and every later one: Chromium's and
+        Firefox's automation run the script before the page's; WebKit's
+        cannot, so the server puts it in the page."""
+        in_file = ENGINE == "webkit"
+        page = Page(1, 1000, 760, first_script=HOLD_MODULE if in_file else None)
+        self.addCleanup(page.close)
+        if not in_file:
+            page.engine.before_page(HOLD_MODULE)
+        page.engine.get(page.url)
+        page.wait_for(lambda: page.js("return document.readyState") == "complete",
+                      "the page read")
+        return page
+
+    @unittest.skipIf(ENGINE == "webkit", "WebKitGTK 2.50 places the form by the style sheet "
+                     "upside down and at 0.45 before the program is ready: tan(atan2()) of a "
+                     "viewport length comes out wrong")
     def test_form_shows_and_takes_nothing_until_ready(self):
-        page = Page(1, 1000, 760)
-        try:
-            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=(
-                "const instantiate = WebAssembly.instantiate;"
-                " window.release = null;"
-                " const held = new Promise(go => window.release = go);"
-                " WebAssembly.instantiate = (...args) =>"
-                " held.then(() => instantiate.apply(WebAssembly, args));"))
-            page.engine.get(page.url)
-            page.wait_for(lambda: page.js("return document.readyState") == "complete",
-                          "the page read")
-            self.assertFalse(page.attached())
-            self.assertCountEqual(page.disabled(), INPUT_CONTROLS)
-            places = page.js(PLACES)
-            form = page.js("return document.getElementById('Form1').getBoundingClientRect()"
-                           ".toJSON()")
-            # The title and the scoreboard, as start-up leaves it, are there.
-            title = page.js("return document.getElementById('Label1').getBoundingClientRect()"
-                            ".toJSON()")
-            self.assertEqual(page.screenshot().getpixel(
-                (round(title["right"]) - 5, round(title["top"]) + 20)), (0, 0, 192))
-            self.assertEqual([page.value(f"Text1_{k}") for k in range(1, 11)],
-                             [str(k) for k in range(1, 11)])
-            self.assertEqual(page.value("Text6"), "0")
-            # The buttons look out of use: their captions are grey, not black.
-            self.assertEqual(page.js("return getComputedStyle(document.getElementById("
-                                     "'Command2_7')).color"), "rgb(109, 109, 109)")
-            page.click("Command2_7")
-            page.click("Text7")
-            page.keys("5")
-            page.click("Command1")
-            self.assertEqual(page.value("Text7"), "")
+        page = self.held_page()
+        self.assertFalse(page.attached())
+        self.assertCountEqual(page.disabled(), INPUT_CONTROLS)
+        places = page.js(PLACES)
+        form = page.js("return document.getElementById('Form1').getBoundingClientRect()"
+                       ".toJSON()")
+        # The title and the scoreboard, as start-up leaves it, are there.
+        title = page.js("return document.getElementById('Label1').getBoundingClientRect()"
+                        ".toJSON()")
+        self.assertEqual(page.screenshot().getpixel(
+            (round(title["right"]) - 5, round(title["top"]) + 20)), (0, 0, 192))
+        self.assertEqual([page.value(f"Text1_{k}") for k in range(1, 11)],
+                         [str(k) for k in range(1, 11)])
+        self.assertEqual(page.value("Text6"), "0")
+        # The buttons look out of use: their captions are grey, not black.
+        self.assertEqual(page.js("return getComputedStyle(document.getElementById("
+                                 "'Command2_7')).color"), "rgb(109, 109, 109)")
+        page.click("Command2_7")
+        page.click("Text7")
+        page.keys("5")
+        page.click("Command1")
+        self.assertEqual(page.value("Text7"), "")
 
-            page.js("window.release()")
-            page.wait_for(lambda: page.value("Text3") not in (None, ""), "the first problem")
-            # Nothing moved in the form; the form itself at most onto the
-            # nearest whole device pixel.
-            self.assertEqual(page.js(PLACES), places)
-            moved = page.js("return document.getElementById('Form1').getBoundingClientRect()"
-                            ".toJSON()")
-            for side in ("left", "top"):
-                self.assertLessEqual(abs(moved[side] - form[side]), 0.5)
-            self.assertEqual(page.value("Text7"), "")
-            self.assertFalse(page.ended())
-            self.assertCountEqual(page.disabled(), [f"Text{row}_{k}" for row in (1, 2)
-                                                    for k in range(1, 11)] + ["Text5"])
-            self.assertEqual(page.active_id(), "Command1")
-            page.read_problem()
-        finally:
-            page.close()
+        page.js("window.release()")
+        page.wait_for(lambda: page.value("Text3") not in (None, ""), "the first problem")
+        # Nothing moved in the form; the form itself at most onto the
+        # nearest whole device pixel.
+        self.assertEqual(page.js(PLACES), places)
+        moved = page.js("return document.getElementById('Form1').getBoundingClientRect()"
+                        ".toJSON()")
+        for side in ("left", "top"):
+            self.assertLessEqual(abs(moved[side] - form[side]), 0.5)
+        self.assertEqual(page.value("Text7"), "")
+        self.assertFalse(page.ended())
+        self.assertCountEqual(page.disabled(), [f"Text{row}_{k}" for row in (1, 2)
+                                                for k in range(1, 11)] + ["Text5"])
+        self.assertEqual(page.active_id(), "Command1")
+        page.read_problem()
+
+    def test_restart_and_reload(self):
+        """A restart from the ended screen, then a plain reload: each new
+        load, held back again, shows every control disabled until ready."""
+        page = self.held_page()
+        page.js("window.release()")
+        page.wait_for(lambda: page.value("Text3") not in (None, ""), "the first problem")
+        for how in ("restart", "reload"):
+            with self.subTest(how=how):
+                page.js("window.before = true")
+                if how == "restart":
+                    page.click("Command1")
+                    page.click("Restart")
+                else:
+                    page.engine.reload()
+                page.wait_for(lambda: self.loaded_anew(page), "the page loaded anew")
+                self.assertCountEqual(page.disabled(), INPUT_CONTROLS)
+                self.assertFalse(page.attached())
+                self.assertEqual(page.value("Text3"), "")
+                page.js("window.release()")
+                page.wait_for(lambda: page.value("Text3") not in (None, ""),
+                              "the first problem")
+
+    @staticmethod
+    def loaded_anew(page):
+        """Whether a new page has replaced the one marked before and been
+        read whole (while it loads, a script may fail to run)."""
+        try:
+            return page.js("return !window.before && document.readyState === 'complete'")
+        except Exception:
+            return False
 
 
 @engines("chromium", why="the DevTools protocol emulates a phone's screen and touch")

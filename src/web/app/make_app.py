@@ -12,7 +12,8 @@ PAGE is the one self-contained page (density-drill.html). OUTPUT_DIR gets:
                          (by its SHA-256), and nothing more;
   manifest.webmanifest   this folder's manifest, as it is;
   service-worker.js      this folder's worker with the app's files and their
-                         SHA-256 written in, and a version made from them all;
+                         SHA-256 written in, and a version made from them all
+                         and from the worker's own code;
   each ICON              copied by its name (the manifest and head.html name
                          them).
 Nothing else of the page is changed, so the app shows what the page shows.
@@ -135,10 +136,12 @@ def make_page(page, head):
 
 def make_worker(template, files):
     """The worker with the app's files and their hashes written in. Its
-    version is a hash of them all, so any change to any file makes a new
-    worker, which the browser sees as an update."""
+    version is a hash of them all and of the worker's own code, so any
+    change to either makes a new worker, which the browser sees as an
+    update, with a cache of its own: a release that mends only the worker
+    never shares a cache with the worker before it."""
     hashes = {name: sha256(data) for name, data in sorted(files.items())}
-    version = hashlib.sha256(json.dumps(hashes, sort_keys=True).encode()).hexdigest()[:16]
+    version = hashlib.sha256(json.dumps([hashes, template]).encode()).hexdigest()[:16]
     for mark, value in (("@VERSION@", version), ("@FILES@", json.dumps(hashes, indent=2))):
         if template.count(mark) != 1:
             fail(f"{WORKER} must hold {mark} once, not {template.count(mark)} times")
