@@ -300,9 +300,11 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
     // What the program says after each answer and each new question
     // (PageForm), read once by a screen reader and shown nowhere.
     markup += "\n<div id=\"" + std::string(StatusElement) + "\" role=\"status\"></div>";
-    // A page cannot close its tab: at the end the form goes, and one line
-    // says the run is over, with a button that starts a new one.
-    return markup + "\n</div>\n<div id=\"Ended\" hidden><p>終了しました</p>"
+    // A page cannot close its tab: at the end the form goes, and one line,
+    // the ended screen's heading, says the run is over, with a button that
+    // starts a new one.
+    return markup + "\n</div>\n<div id=\"Ended\" hidden><p role=\"heading\" aria-level=\"1\">"
+                    "終了しました</p>"
                     "<button id=\"Restart\" type=\"button\">もう一度はじめる</button></div></main>";
 }
 
