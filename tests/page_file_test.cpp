@@ -84,11 +84,12 @@ TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
     EXPECT_EQ(markup.rfind("<main><div id=\"Form1\">", 0), 0U);
     EXPECT_TRUE(markup.ends_with("</div></main>"));
     EXPECT_LT(markup.find("</div>\n<div id=\"Ended\" hidden>"), markup.size());
-    // The key named by its words; the figure hidden until the program names
-    // it; the status a polite live region; the drawing itself unread.
+    // The key named by its words; the figure hidden from screen readers
+    // until the program names it; the status a polite live region; the drawing itself unread.
     EXPECT_NE(markup.find(R"(<div id="Key" role="img" aria-label="1立方cmの立方体"></div>)"),
               std::string::npos);
-    EXPECT_NE(markup.find(R"(<div id="Figure" role="img" hidden></div>)"), std::string::npos);
+    EXPECT_NE(markup.find(R"(<div id="Figure" role="img" aria-hidden="true"></div>)"),
+              std::string::npos);
     EXPECT_NE(markup.find(R"(<div id="Status" role="status"></div>)"), std::string::npos);
     EXPECT_NE(markup.find(R"(height="341" aria-hidden="true"></canvas>)"), std::string::npos);
 

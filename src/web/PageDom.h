@@ -67,7 +67,8 @@ void page_size_canvas(int width, int height);
 void page_put(const std::uint8_t* pixels, int width, int height, int left, int top, int right,
               int bottom);
 
-// The figure's image, for screen readers: named by its words and shown.
+// The figure's image, for screen readers: named by its words, and no longer
+// hidden from them.
 void page_describe_figure(const char* words);
 // Tells a screen reader, once and politely, without moving the focus, what
 // the form now shows of the question's grade (its mark, the correct answer

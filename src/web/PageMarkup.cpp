@@ -99,10 +99,12 @@ constexpr Footprint KeyShape{.W = 1, .D = 1, .CubesPerLayer = 1, .XL = 15, .B = 
 // What a screen reader finds where the key and the figures are drawn: an
 // image each, named by their words, in the order a pupil reads the form
 // (the key, its caption, then the figure); the figure's words come with
-// each problem (PageForm), and until the first it is hidden.
+// each problem (PageForm), and until the first a screen reader does not
+// find it (it is in its place all the same, as every element of the form).
 std::string DrawingMarkup(std::string_view id, std::string_view words) {
     return "<div id=\"" + std::string(id) + "\" role=\"img\"" +
-           (words.empty() ? std::string(" hidden") : " aria-label=\"" + Escaped(words) + "\"") +
+           (words.empty() ? std::string(" aria-hidden=\"true\"")
+                          : " aria-label=\"" + Escaped(words) + "\"") +
            "></div>";
 }
 

@@ -182,7 +182,7 @@
   page_describe_figure: function (words) {
     var figure = document.getElementById("Figure");
     figure.setAttribute("aria-label", PageDom.text(words));
-    figure.hidden = false;
+    figure.removeAttribute("aria-hidden");
   },
 
   page_say__deps: ["$PageDom"],

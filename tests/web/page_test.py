@@ -1111,7 +1111,12 @@ class ScreenReader(PageTest):
         footprint, layers, density = self.assert_figure()
         self.assertEqual(accessible(page, "Key"), ("image", KEY_WORDS))
         self.assertEqual(accessible(page, "Label1"), ("heading", "密度の練習問題"))
+        self.assertEqual(accessible(page, "Status")[0], "status")
         self.assertEqual(self.status(), "")
+        # The status is the one live region: nothing else is read on a change.
+        self.assertEqual(page.js("return [...document.querySelectorAll('[aria-live], [role=status],"
+                                 " [role=alert], [role=log], [role=marquee], [role=timer]')]"
+                                 ".map(e => e.id)"), ["Status"])
         if ENGINE == "chromium":
             tree = chromium_tree(page)
             # From the top: the title, the key, its caption, the figure, the
@@ -1179,10 +1184,10 @@ AXE_DESIGNED = {
     # should say them; a pupil who speaks to the page says them so too.
     "label-content-name-mismatch": {"Command1", "Command3"},
 }
-# On a phone the whole form is scaled down to fit the screen, its keys with
-# it, below 24 CSS pixels: the form's layout is fixed. (Any button of the
-# form may be among them.)
-AXE_PHONE_DESIGNED = {"target-size": {row for row in INPUT_CONTROLS if row.startswith("Command")}}
+# On a phone the whole form is scaled down to fit the screen, its keys and
+# boxes with it, below 24 CSS pixels: the form's layout is fixed. (Any of
+# them may be among those axe finds too close to another.)
+AXE_PHONE_DESIGNED = {"target-size": set(INPUT_CONTROLS)}
 
 
 class Axe(unittest.TestCase):
