@@ -332,6 +332,12 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
     css += "@supports " + divides + " {#Form1{--scale:min(1, tan(atan2(100vw, " + width +
            ")), tan(atan2(100vh, " + height + ")));left:" + left + ";top:" + top +
            ";transform:scale(var(--scale))}}\n";
+    // Where it can divide them as they are, so: WebKit (2.50) takes an
+    // angle from atan2() of a viewport's length in degrees but tan() reads
+    // the number as radians, and would scale the form by a number of
+    // either sign (-0.45 in a window of 1000 x 760: upside down).
+    css += "@supports (width: calc(100vw / 1px * 1px)) {#Form1{--scale:min(1, 100vw / " + width +
+           ", 100vh / " + height + ")}}\n";
     // ...and where it can round too, placed on whole pixels as PlaceForm
     // places it at a device pixel ratio of 1: nothing moves when the
     // program takes over.

@@ -1244,11 +1244,37 @@ class Axe(unittest.TestCase):
 
 
 class ScoreCaption(unittest.TestCase):
-    """The score caption shows whole in the page's first paint, as the
-    started program leaves it: its blanks narrowed by the style sheet alone
+    """The page's first paint is the form as the started program leaves it
     (read from the page without its script, the form as the file paints it
-    before any script runs), exactly as the program narrows them once
-    started."""
+    before any script runs): placed and scaled as the program places it,
+    and the score caption whole, its blanks narrowed by the style sheet
+    alone exactly as the program narrows them once started."""
+
+    def test_form_placed_as_started(self):
+        form = ("const r = document.getElementById('Form1').getBoundingClientRect();"
+                "return [r.left, r.top, r.width, r.height, getComputedStyle("
+                "document.getElementById('Form1')).transform.startsWith('matrix(-')]")
+        for width, height in [(1000, 760), (700, 600)]:
+            with self.subTest(width=width, height=height):
+                page = Page(1, width, height)
+                try:
+                    page.engine.get(f"{page.origin}/{PAGE.parent.name}/form-floor.html")
+                    page.wait_for(lambda: page.js("return document.readyState") == "complete",
+                                  "the form")
+                    first = page.js(form)
+                    page.open()
+                    started = page.js(form)
+                    self.assertFalse(first[4], "the form is painted upside down")
+                    # Its size to the half pixel, its place at most onto the
+                    # nearest whole pixel; in WebKit (2.50) a whole pixel:
+                    # its round() of a viewport's length takes a half pixel
+                    # down, where the program takes it up (an odd number of
+                    # pixels of room beside the form).
+                    near = 1 if ENGINE == "webkit" else 0.5
+                    for a, b, most in zip(first[:4], started[:4], [near, near, 0.5, 0.5]):
+                        self.assertLessEqual(abs(a - b), most, (first, started))
+                finally:
+                    page.close()
 
     def measure(self, page):
         """The blanks' letter spacing, and how far the caption reaches past
