@@ -1039,6 +1039,8 @@ def accessible(page, element_id):
             return [n.get("value", {}).get("attributes", {}).get("id") for n in nodes]
         role = next((r for r in ("image", "status", "heading", "button", "textbox")
                      if element_id in found({"role": r})), None)
+        if role is None:
+            return None, None
         name = page.js("return document.getElementById(arguments[0]).getAttribute('aria-label')"
                        " || document.getElementById(arguments[0]).textContent", element_id)
         return role, name if element_id in found({"role": role, "name": name}) else None
