@@ -43,6 +43,14 @@ TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python
 # test's own (xvfb is above).
 TEST_PACKAGES+=(firefox-esr python3-websocket webkit2gtk-driver)
 
+# ...and axe-core, which checks the page's accessibility in its tests and
+# which Debian does not package: from the npm registry, pinned by
+# tests/web/package-lock.json (ensure_page_test_tools). npm is Debian's
+# package where Node.js is Debian's; a Node.js from elsewhere brings its own
+# npm (and conflicts with Debian's), so the package is asked for only where
+# there is no npm.
+NPM_PACKAGES=(npm)
+
 # emscripten's JavaScript tools look for Debian's node modules (acorn) here
 # (the web presets set the same for a build started from an IDE).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -267,6 +275,26 @@ copy_app() {
     rm -rf "$1"
     mkdir -p "$1"
     cp build-web/src/web/app/density-drill/* "$1"
+}
+
+# Installs the page tests' tools from the npm registry into
+# tests/web/node_modules, exactly as tests/web/package-lock.json pins them
+# (npm ci), once: again only when the lock file changes, so that the tests
+# run without the network afterwards. The full output goes to
+# $LOG_DIR/npm.log.
+ensure_page_test_tools() {
+    local dir=tests/web stamp=tests/web/node_modules/.installed-from-lock
+    if [ -f "$stamp" ] && cmp -s "$stamp" "$dir/package-lock.json"; then
+        return 0
+    fi
+    if ! command -v npm >/dev/null; then
+        ensure_packages "${NPM_PACKAGES[@]}" || return 1
+    fi
+    echo "Installing the page tests' tools from the npm registry ($dir/node_modules)..."
+    run_logged "$LOG_DIR/npm.log" \
+        "Installing the page tests' tools (npm ci in $dir) failed. Check the network and run this again." \
+        npm ci --prefix "$dir" --prefer-offline --no-audit --no-fund || return 1
+    cp "$dir/package-lock.json" "$stamp"
 }
 
 # Qt wants a private runtime directory; give it one instead of a warning.

@@ -60,20 +60,38 @@ std::vector<std::string> Ids(const std::string& markup) {
 }
 
 // Every control once, in the table's order (later ones above earlier ones),
-// inside the form after its canvas, with the ended screen after the form;
-// nothing that takes input is enabled; no style attribute, which the page's
-// policy refuses.
+// inside the form after its canvas, with the ended screen after the form,
+// both in the page's main landmark; the key's and the figure's images
+// either side of the key's caption, as a pupil reads them, and the status
+// last in the form; nothing that takes input is enabled; no style
+// attribute, which the page's policy refuses.
 TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
     const LoadedForm form;
     const std::string markup = PageMarkup::FormMarkup(form.Rows());
     std::vector<std::string> expected{"Form1", "Surface"};
     for (const ControlEntry& row : FormLayout::Controls) {
+        if (row.name == "Label2") {
+            expected.emplace_back("Key");
+        }
         expected.emplace_back(row.name);
+        if (row.name == "Label2") {
+            expected.emplace_back("Figure");
+        }
     }
-    expected.insert(expected.end(), {"Ended", "Restart"});
+    expected.insert(expected.end(), {"Status", "Ended", "Restart"});
     EXPECT_EQ(Ids(markup), expected);
     EXPECT_EQ(markup.find("style="), std::string::npos);
+    EXPECT_EQ(markup.rfind("<main><div id=\"Form1\">", 0), 0U);
+    EXPECT_TRUE(markup.ends_with("</div></main>"));
     EXPECT_LT(markup.find("</div>\n<div id=\"Ended\" hidden>"), markup.size());
+    // The key named by its words; the figure hidden from screen readers
+    // until the program names it; the status a polite live region; the drawing itself unread.
+    EXPECT_NE(markup.find(R"(<div id="Key" role="img" aria-label="1立方cmの立方体"></div>)"),
+              std::string::npos);
+    EXPECT_NE(markup.find(R"(<div id="Figure" role="img" aria-hidden="true"></div>)"),
+              std::string::npos);
+    EXPECT_NE(markup.find(R"(<div id="Status" role="status"></div>)"), std::string::npos);
+    EXPECT_NE(markup.find(R"(height="341" aria-hidden="true"></canvas>)"), std::string::npos);
 
     for (const ControlEntry& row : form.Rows()) {
         ControlEntry waiting = row;
@@ -103,6 +121,14 @@ TEST(PageFile, FormStyleHasARuleForEachControl) {
         EXPECT_NE(css.find(rule), std::string::npos) << rule;
     }
     EXPECT_NE(css.find("#Text2_10{left:370px;top:482px;"), std::string::npos);
+    // The key's and the figures' images cover where they are drawn (a
+    // pupil exploring the screen by touch finds them there): the key within
+    // x 15..80, y 75..110, every figure within x 55..365, y 180..340.
+    EXPECT_NE(css.find("\n#Key{left:15px;top:75px;width:66px;height:36px}\n"), std::string::npos);
+    EXPECT_NE(css.find("\n#Figure{left:55px;top:180px;width:311px;height:161px}\n"),
+              std::string::npos);
+    EXPECT_NE(css.find("\n" + PageMarkup::BlankRule(*FormLayout::FindRow("Label7"))),
+              std::string::npos);
     EXPECT_EQ(css.rfind("#Form1{width:792px;height:573px;", 0), 0U);
 }
 

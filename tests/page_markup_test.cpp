@@ -196,7 +196,8 @@ TEST(PageMarkup, ControlsAsElements) {
         const std::string markup = PageMarkup::Markup(row);
         const Element e = Parse(markup);
         using FormLayout::Kind;
-        EXPECT_EQ(e.tag, row.kind == Kind::Label     ? "div"
+        // The title is the page's heading.
+        EXPECT_EQ(e.tag, row.kind == Kind::Label     ? (row.name == "Label1" ? "h1" : "div")
                          : row.kind == Kind::TextBox ? "input"
                                                      : "button");
         EXPECT_EQ(e.attributes.at("id"), row.name);
@@ -249,6 +250,7 @@ TEST(PageMarkup, ControlsAsElements) {
                     R"(type="text" value="" autocomplete="off" spellcheck="false">)"},
         {"Label8", R"(<div id="Label8" class="label" hidden></div>)"},
         {"Label7", R"(<div id="Label7" class="label">得点<span>　　　　　　</span>点</div>)"},
+        {"Label1", R"(<h1 id="Label1" class="label">密度の練習問題</h1>)"},
     };
     for (const auto& c : cases) {
         const FormLayout::ControlEntry* entry = FormLayout::FindRow(c.name);
@@ -313,6 +315,33 @@ TEST(PageMarkup, DeclarationsPlaceFontAndColours) {
     // Lengths with no more digits than they need.
     EXPECT_EQ(PageMarkup::CssPixels(572.88), "572.88px");
     EXPECT_EQ(PageMarkup::CssPixels(-3), "-3px");
+}
+
+// The score caption's row of blanks is narrowed by the style sheet as
+// BlankNarrowing narrows it: at one em per character, and by the same rule
+// over the width of an ideograph where the browser has the unit; a caption
+// with a character of another width (its width unknown before the page is
+// drawn) or without blanks gets no rule.
+TEST(PageMarkup, BlankRuleNarrowsAsTheProgramDoes) {
+    const FormLayout::ControlEntry* score = FormLayout::FindRow("Label7");
+    ASSERT_NE(score, nullptr);
+    // 9 characters of 21 px in 161 px: 28 px too wide, 5 px off each of 6.
+    EXPECT_EQ(PageMarkup::BlankRule(*score),
+              "#Label7>span{letter-spacing:-5px;"
+              "letter-spacing:min(0px,round(down,(161px - 9ic)/6,1px))}\n");
+    FormLayout::ControlEntry wide = *score;
+    wide.rect.width = 200;
+    EXPECT_EQ(PageMarkup::BlankRule(wide),
+              "#Label7>span{letter-spacing:0px;"
+              "letter-spacing:min(0px,round(down,(200px - 9ic)/6,1px))}\n");
+    for (const std::string_view text : {"得点 　　　点", "得点　　　　　　pt", "得点"}) {
+        FormLayout::ControlEntry other = *score;
+        other.text = text;
+        EXPECT_EQ(PageMarkup::BlankRule(other), "") << text;
+    }
+    for (const FormLayout::ControlEntry& row : FormLayout::Controls) {
+        EXPECT_EQ(PageMarkup::BlankRule(row).empty(), row.name != "Label7") << row.name;
+    }
 }
 
 } // namespace

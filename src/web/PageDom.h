@@ -67,6 +67,16 @@ void page_size_canvas(int width, int height);
 void page_put(const std::uint8_t* pixels, int width, int height, int left, int top, int right,
               int bottom);
 
+// The figure's image, for screen readers: named by its words, and no longer
+// hidden from them.
+void page_describe_figure(const char* words);
+// Tells a screen reader, once and politely, without moving the focus, what
+// the form now shows of the question's grade (its mark, the correct answer
+// after ×, the score: ×、正解は 12、得点0点) or, where `posed`, of the new
+// question (第2問。the figure's words。この物体の重さは672g重です), as the
+// status's text; the same words again are read again too.
+void page_say(int question, int posed);
+
 // The form goes and the ended screen shows, its button focused.
 void page_end();
 // Loads the page afresh: a new run.

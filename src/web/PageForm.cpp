@@ -65,9 +65,18 @@ void PageForm::ShowFirstProblem() {
 
 void PageForm::HandleEvent(PageEventKind kind, int row) {
     switch (kind) {
-    case PageEventKind::Press:
-        Press(FormLayout::Controls[static_cast<std::size_t>(row)]);
+    case PageEventKind::Press: {
+        const FormLayout::ControlEntry& button =
+            FormLayout::Controls[static_cast<std::size_t>(row)];
+        newQuestion_ = false;
+        Press(button);
+        // A screen reader hears the grade after Input and the new question
+        // after Next, read from the form as it now shows them.
+        if (!Quiz().Ended() && (button.action == FormLayout::Action::Input || newQuestion_)) {
+            page_say(Quiz().State().QuestionNumber, newQuestion_);
+        }
         break;
+    }
     case PageEventKind::Restart:
         page_reload();
         return;
@@ -161,6 +170,11 @@ void PageForm::Flush() {
                      shown.left, shown.top, shown.right, shown.bottom);
         }
     }
+}
+
+void PageForm::FigureDescribed() {
+    page_describe_figure(FigureWords().c_str());
+    newQuestion_ = true;
 }
 
 void PageForm::FitCaption(int row, std::string_view caption) {

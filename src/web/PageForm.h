@@ -31,6 +31,10 @@ class PageForm : public FormHost {
     void SetPosition(Control box, int left, int top) override;
     void EndProgram() override;
 
+  protected:
+    // The figure's image takes the new figure's words.
+    void FigureDescribed() override;
+
   private:
     // The device pixel ratio and the viewport's size in CSS pixels.
     struct View {
@@ -67,4 +71,6 @@ class PageForm : public FormHost {
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     bool wholeCanvas_ = false;
+    // Whether the button being handled posed a new problem.
+    bool newQuestion_ = false;
 };

@@ -78,6 +78,75 @@ int TabIndex(std::string_view name) {
     return at == order.end() ? 0 : static_cast<int>(at - order.begin()) + 1;
 }
 
+bool IsTitle(const FormLayout::ControlEntry& entry) {
+    return entry.kind == FormLayout::Kind::Label && entry.text == FormLayout::Title;
+}
+
+// Where a block of `layers` layers on `shape` is drawn, in layout pixels:
+// from its front face's left edge and the top of its back edge to the right
+// of its side face and the bottom of its first layer (the drawing rule of
+// CubeFigure.cpp).
+FormLayout::Rect DrawnArea(const Footprint& shape, int layers) {
+    const int depth = 15 * shape.D;
+    const int top = shape.B - 20 * (layers + 1) - depth;
+    return {shape.XL, top, 50 * shape.W + depth + 1, shape.B - 20 - top + 1};
+}
+
+// The key, drawn as one cube whose front face's left edge is at x 15 and
+// whose base is at y 130.
+constexpr Footprint KeyShape{.W = 1, .D = 1, .CubesPerLayer = 1, .XL = 15, .B = 130};
+
+// What a screen reader finds where the key and the figures are drawn: an
+// image each, named by their words, in the order a pupil reads the form
+// (the key, its caption, then the figure); the figure's words come with
+// each problem (PageForm), and until the first a screen reader does not
+// find it (it is in its place all the same, as every element of the form).
+std::string DrawingMarkup(std::string_view id, std::string_view words) {
+    return "<div id=\"" + std::string(id) + "\" role=\"img\"" +
+           (words.empty() ? std::string(" aria-hidden=\"true\"")
+                          : " aria-label=\"" + Escaped(words) + "\"") +
+           "></div>";
+}
+
+// The area of every figure the program can draw: the union of each
+// footprint's block at the most layers.
+FormLayout::Rect FiguresArea() {
+    int left = FormLayout::Width;
+    int top = FormLayout::Height;
+    for (int footprint = 1; footprint <= FootprintCount; ++footprint) {
+        const FormLayout::Rect area = DrawnArea(FootprintTable[footprint], MaxLayers);
+        left = std::min(left, area.left);
+        top = std::min(top, area.top);
+    }
+    return {left, top, FiguresRight - left, FiguresBottom - top};
+}
+
+std::string PlaceRule(std::string_view id, const FormLayout::Rect& place) {
+    return "#" + std::string(id) + "{left:" + CssPixels(place.left) +
+           ";top:" + CssPixels(place.top) + ";width:" + CssPixels(place.width) +
+           ";height:" + CssPixels(place.height) + "}\n";
+}
+
+// Whether every character of the text is as wide as an ideograph: the
+// ideographs, kana, full-width forms and the ideographic space, which the
+// Japanese fonts the page names all draw one em wide.
+bool AllFullWidth(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0xE0 || lead >= 0xF0 || at + 3 > text.size()) {
+            return false;
+        }
+        const unsigned code = (lead & 0x0Fu) << 12 |
+                              (static_cast<unsigned char>(text[at + 1]) & 0x3Fu) << 6 |
+                              (static_cast<unsigned char>(text[at + 2]) & 0x3Fu);
+        if (!(code >= 0x3000 && code <= 0x9FFF) && !(code >= 0xFF01 && code <= 0xFF60)) {
+            return false;
+        }
+        at += 3;
+    }
+    return true;
+}
+
 } // namespace
 
 Placement PlaceForm(double viewWidth, double viewHeight, double ratio) {
@@ -157,7 +226,8 @@ std::string Escaped(std::string_view text) {
 
 std::string Markup(const FormLayout::ControlEntry& entry) {
     using FormLayout::Kind;
-    const char* tag = entry.kind == Kind::Label     ? "div"
+    // The label that shows the form's title is the page's heading.
+    const char* tag = entry.kind == Kind::Label     ? (IsTitle(entry) ? "h1" : "div")
                       : entry.kind == Kind::TextBox ? "input"
                                                     : "button";
     const char* type = entry.kind == Kind::Label     ? "label"
@@ -179,7 +249,7 @@ std::string Markup(const FormLayout::ControlEntry& entry) {
     }
     switch (entry.kind) {
     case Kind::Label:
-        return markup + ">" + CaptionMarkup(entry.text) + "</div>";
+        return markup + ">" + CaptionMarkup(entry.text) + "</" + tag + ">";
     case Kind::TextBox:
         return markup + " type=\"text\" value=\"" + Escaped(entry.text) +
                "\" autocomplete=\"off\" spellcheck=\"false\">";
@@ -211,22 +281,36 @@ std::string Declarations(const FormLayout::ControlEntry& entry) {
 }
 
 std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
-    // The drawing's canvas covers the part of the form the figures are
-    // drawn on, as the program sizes it at a device pixel ratio of 1.
-    std::string markup = "<div id=\"Form1\"><canvas id=\"Surface\" width=\"" +
+    // The form and the ended screen are the page's main content. The
+    // drawing's canvas covers the part of the form the figures are drawn
+    // on, as the program sizes it at a device pixel ratio of 1; a screen
+    // reader finds the key and the figure as images of their own instead.
+    std::string markup = "<main><div id=\"Form1\"><canvas id=\"Surface\" width=\"" +
                          std::to_string(FiguresRight) + "\" height=\"" +
                          std::to_string(FiguresBottom) + "\" aria-hidden=\"true\"></canvas>";
     for (FormLayout::ControlEntry row : rows) {
+        const bool keyCaption = row.name == KeyCaption;
+        if (keyCaption) {
+            markup += "\n" + DrawingMarkup(KeyElement, UnitCubeKeyWords);
+        }
         // Until the program is ready, nothing takes input.
         if (row.kind != FormLayout::Kind::Label) {
             row.enabled = false;
         }
         markup += "\n" + Markup(row);
+        if (keyCaption) {
+            markup += "\n" + DrawingMarkup(FigureElement, {});
+        }
     }
-    // A page cannot close its tab: at the end the form goes, and one line
-    // says the run is over, with a button that starts a new one.
-    return markup + "\n</div>\n<div id=\"Ended\" hidden><p>終了しました</p>"
-                    "<button id=\"Restart\" type=\"button\">もう一度はじめる</button></div>";
+    // What the program says after each answer and each new question
+    // (PageForm), read once by a screen reader and shown nowhere.
+    markup += "\n<div id=\"" + std::string(StatusElement) + "\" role=\"status\"></div>";
+    // A page cannot close its tab: at the end the form goes, and one line,
+    // the ended screen's heading, says the run is over, with a button that
+    // starts a new one.
+    return markup + "\n</div>\n<div id=\"Ended\" hidden><p role=\"heading\" aria-level=\"1\">"
+                    "終了しました</p>"
+                    "<button id=\"Restart\" type=\"button\">もう一度はじめる</button></div></main>";
 }
 
 std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
@@ -251,6 +335,12 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
     css += "@supports " + divides + " {#Form1{--scale:min(1, tan(atan2(100vw, " + width +
            ")), tan(atan2(100vh, " + height + ")));left:" + left + ";top:" + top +
            ";transform:scale(var(--scale))}}\n";
+    // Where it can divide them as they are, so: WebKit (2.50) takes an
+    // angle from atan2() of a viewport's length in degrees but tan() reads
+    // the number as radians, and would scale the form by a number of
+    // either sign (-0.45 in a window of 1000 x 760: upside down).
+    css += "@supports (width: calc(100vw / 1px * 1px)) {#Form1{--scale:min(1, 100vw / " + width +
+           ", 100vh / " + height + ")}}\n";
     // ...and where it can round too, placed on whole pixels as PlaceForm
     // places it at a device pixel ratio of 1: nothing moves when the
     // program takes over.
@@ -258,10 +348,32 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
            ", 1px);top:round(" + top + ", 1px)}}\n";
     css +=
         "#Surface{width:" + CssPixels(FiguresRight) + ";height:" + CssPixels(FiguresBottom) + "}\n";
+    css += PlaceRule(KeyElement, DrawnArea(KeyShape, 1)) + PlaceRule(FigureElement, FiguresArea());
+    // The status shows nothing: all of it is clipped away.
+    css += "#" + std::string(StatusElement) + "{clip-path:inset(50%)}\n";
     for (const FormLayout::ControlEntry& row : rows) {
         css += "#" + std::string(row.name) + "{" + Declarations(row) + "}\n";
+        css += BlankRule(row);
     }
     return css;
+}
+
+std::string BlankRule(const FormLayout::ControlEntry& row) {
+    const FormHost::CaptionParts parts = FormHost::SplitCaption(row.text);
+    if (row.kind != FormLayout::Kind::Label || parts.count == 0 || !AllFullWidth(row.text)) {
+        return {};
+    }
+    // Every character one em wide: the caption is as wide as that many
+    // ideographs. 1ic is the width of an ideograph in the font the browser
+    // found, as it draws it (synthetic bold included), so that the second
+    // declaration is BlankNarrowing's rule itself; the first, for browsers
+    // without the unit or round(), is that rule at one em per character.
+    const auto characters = static_cast<int>(row.text.size() / 3);
+    const int narrowing =
+        FormLayout::BlankNarrowing(characters * row.font.pixels - row.rect.width, parts.count);
+    return "#" + std::string(row.name) + ">span{letter-spacing:" + CssPixels(-narrowing) +
+           ";letter-spacing:min(0px,round(down,(" + CssPixels(row.rect.width) + " - " +
+           std::to_string(characters) + "ic)/" + std::to_string(parts.count) + ",1px))}\n";
 }
 
 std::string CaptionMarkup(std::string_view caption) {

@@ -29,11 +29,28 @@ std::string CssFont(const FormLayout::Font& font);
 // value are written as references.
 std::string Escaped(std::string_view text);
 
+// Where a label's caption holds a row of ideographic spaces and every
+// character is as wide as an ideograph, the style rule that narrows the row
+// as FormLayout::BlankNarrowing does, before any script runs: the caption
+// shows whole in the page's first frame. Empty for any other row.
+std::string BlankRule(const FormLayout::ControlEntry& row);
+
 // A label's caption as markup: where it holds a row of ideographic spaces
 // for a box to cover, that row in a span of its own, to be narrowed to fit.
 std::string CaptionMarkup(std::string_view caption);
 
-// A control's element with its attributes and text, as markup.
+// The elements that are not controls of the table: where the page's screen
+// readers find the key and the figure, and what the program says to them
+// (PageForm).
+inline constexpr std::string_view KeyElement = "Key";
+inline constexpr std::string_view FigureElement = "Figure";
+inline constexpr std::string_view StatusElement = "Status";
+// The label beside the key (を1立方cmの直方体とします): the key's image stands
+// just before it, the figure's just after it, as a pupil reads the form.
+inline constexpr std::string_view KeyCaption = "Label2";
+
+// A control's element with its attributes and text, as markup. The label
+// with the form's title is a heading, the others plain blocks of text.
 std::string Markup(const FormLayout::ControlEntry& entry);
 
 // A control's place, font, alignment and colours, as CSS declarations (the
@@ -43,10 +60,11 @@ std::string Declarations(const FormLayout::ControlEntry& entry);
 
 // The whole form as the page's file holds it, made at build time from the
 // rows of the control table in the state that start-up leaves them in
-// (LoadedForm): the form's element with the canvas and every control, and
-// the ended screen, hidden. Until the program is ready, every control that
-// takes input is disabled, so that nothing a pupil does is lost or half
-// done; the program enables those the table enables once it has attached.
+// (LoadedForm), in the page's main landmark: the form's element with the
+// canvas, every control, the key's and the figure's images for screen
+// readers and the status they hear; and the ended screen, hidden. Until the program is ready, every
+// control that takes input is disabled, so that nothing a pupil does is lost or half done; the
+// program enables those the table enables once it has attached.
 std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows);
 
 // The form's rules for the page's style sheet: the form's size, colours and

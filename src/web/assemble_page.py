@@ -16,6 +16,8 @@ marks, each replaced once:
 The result opens the same from the disk (file://) as from any web server.
 FLOOR is the same page without its script: the form as plain HTML, against
 which the benchmark measures the page (bench/page_load.py).
+The template's comments, for its readers, are left out of both: every
+pupil's browser would load them.
 """
 import base64
 import hashlib
@@ -36,6 +38,9 @@ def csp_hash(text):
 
 with open(template_path, encoding="utf-8") as f:
     page = f.read()
+# Its comments, in its markup and in its style sheet (neither holds a
+# string that looks like one), with the blank lines they leave.
+page = re.sub(r"\n?[ \t]*(<!--.*?-->|/\*.*?\*/)[ \t]*(?=\n)", "", page, flags=re.S)
 with open(script_path, encoding="utf-8") as f:
     runtime = f.read().strip()
 with open(module_path, "rb") as f:

@@ -178,6 +178,29 @@
     PageDom.context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
   },
 
+  page_describe_figure__deps: ["$PageDom"],
+  page_describe_figure: function (words) {
+    var figure = document.getElementById("Figure");
+    figure.setAttribute("aria-label", PageDom.text(words));
+    figure.removeAttribute("aria-hidden");
+  },
+
+  page_say__deps: ["$PageDom"],
+  page_say: function (question, posed) {
+    // The words of the form's own elements (the score caption's either
+    // side of its box), for a reader who does not see where they stand.
+    var find = function (id) { return document.getElementById(id); };
+    var text = function (id) { var e = find(id); return e.value == null ? e.textContent : e.value; };
+    var mark = text("Text2_" + question), score = find("Label7"), status = find("Status");
+    var words = posed ? "第" + question + "問。" + find("Figure").getAttribute("aria-label") + "。" +
+                        text("Label3") + text("Text3") + text("Label4")
+                      : mark + (mark == "×" ? "、" + text("Label8") : "") + "、" +
+                        score.firstChild.data + text("Text6") + score.lastChild.data;
+    // Unchanged text is not read again: the same words once more end in a
+    // no-break space, which a screen reader does not speak.
+    status.textContent = status.textContent == words ? words + "\u00a0" : words;
+  },
+
   page_end__deps: ["$PageDom"],
   page_end: function () {
     PageDom.form.remove();

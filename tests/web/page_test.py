@@ -1105,6 +1105,292 @@ class Phone(PageTest):
         self.assertLess(tapped["click"] - tapped["touchend"], 100)
 
 
+# What a screen reader is told of the drawing: the key, and the figure as a
+# pupil sees it (the cubes along the front, the cubes deep, the layers), not
+# the number of cubes, which the pupil works out.
+KEY_WORDS = "1立方cmの立方体"
+
+
+def figure_words(footprint, layers):
+    across, deep = FOOTPRINTS[footprint][:2]
+    return f"横に{across}個、奥に{deep}個並んだ立方体が{layers}段に積まれています"
+
+
+def accessible(page, element_id):
+    """The role and name that the engine's accessibility gives the element,
+    as far as its automation tells them. chromium and WebKit answer
+    WebDriver's computed role and label (in their own words for a role:
+    "image" for img); firefox's WebDriver BiDi only finds the nodes that
+    have a role or a name, so there the element's role and name are looked
+    for among the few roles the page uses."""
+    if ENGINE == "firefox":
+        def found(value):
+            nodes = page.engine.bidi("browsingContext.locateNodes", context=page.engine.context,
+                                     locator={"type": "accessibility", "value": value})["nodes"]
+            return [n.get("value", {}).get("attributes", {}).get("id") for n in nodes]
+        role = next((r for r in ("image", "status", "heading", "button", "textbox")
+                     if element_id in found({"role": r})), None)
+        if role is None:
+            return None, None
+        name = page.js("return document.getElementById(arguments[0]).getAttribute('aria-label')"
+                       " || document.getElementById(arguments[0]).textContent", element_id)
+        return role, name if element_id in found({"role": role, "name": name}) else None
+    from selenium.webdriver.common.by import By
+    element = page.engine.driver.find_element(By.ID, element_id)
+    return element.aria_role, element.accessible_name
+
+
+def chromium_tree(page):
+    """Chromium's accessibility tree as a screen reader walks it, from the
+    top: each node that is not ignored, as (role, name, properties)."""
+    nodes = {n["nodeId"]: n for n in page.cdp("Accessibility.getFullAXTree")["nodes"]}
+    children = {c for n in nodes.values() for c in n.get("childIds", [])}
+    order = []
+
+    def walk(node):
+        if not node.get("ignored"):
+            order.append((node.get("role", {}).get("value"), node.get("name", {}).get("value"),
+                          {p["name"]: p["value"].get("value") for p in node.get("properties", [])}))
+        for child in node.get("childIds", []):
+            if child in nodes:
+                walk(nodes[child])
+    for root in (n for i, n in nodes.items() if i not in children):
+        walk(root)
+    return order
+
+
+class ScreenReader(PageTest):
+    """What a screen reader finds: the title a heading, the form in main,
+    the key and the figure as images named by their words (the figure's
+    read back from its pixels), and a status that says the grade after
+    Input and the new question after Next, once each, the focus staying
+    where it is. In chromium from its accessibility tree (with the order a
+    reader meets them); in firefox and WebKit as far as their automation
+    tells the role and name of an element, the status's text from the
+    page."""
+
+    width, height = 1024, 768
+
+    def status(self):
+        """The status's words: in chromium as its accessibility tree holds
+        them, elsewhere as the page holds them."""
+        if ENGINE == "chromium":
+            tree = chromium_tree(self.page)
+            at = next(i for i, (role, *_) in enumerate(tree) if role == "status")
+            self.assertEqual((tree[at][2].get("live"), tree[at][2].get("atomic")), ("polite", True))
+            texts = [name for role, name, _ in tree[at + 1:at + 3] if role == "StaticText"]
+            return texts[0] if texts else ""
+        return self.page.js("return document.getElementById('Status').textContent")
+
+    def press_by_keyboard(self, name):
+        """Enter on the button, focused as a pupil's Tab would leave it: the
+        focus stays on it."""
+        self.page.js("document.getElementById(arguments[0]).focus()", name)
+        self.page.keys(Keys.ENTER)
+        self.assertEqual(self.page.active_id(), name)
+
+    def enter(self, number):
+        self.page.click("Command2_10")
+        for digit in str(number):
+            self.page.click(f"Command2_{digit}")
+
+    def assert_figure(self):
+        footprint, layers, density = self.page.read_problem()
+        self.assertEqual(accessible(self.page, "Figure"), ("image", figure_words(footprint, layers)))
+        return footprint, layers, density
+
+    def test_figure_and_status(self):
+        page = self.page
+        footprint, layers, density = self.assert_figure()
+        self.assertEqual(accessible(page, "Key"), ("image", KEY_WORDS))
+        self.assertEqual(accessible(page, "Label1"), ("heading", "密度の練習問題"))
+        self.assertEqual(accessible(page, "Status")[0], "status")
+        self.assertEqual(self.status(), "")
+        # The status is the one live region: nothing else is read on a change.
+        self.assertEqual(page.js("return [...document.querySelectorAll('[aria-live], [role=status],"
+                                 " [role=alert], [role=log], [role=marquee], [role=timer]')]"
+                                 ".map(e => e.id)"), ["Status"])
+        if ENGINE == "chromium":
+            tree = chromium_tree(page)
+            # From the top: the title, the key, its caption, the figure, the
+            # weight's sentence and box.
+            shown = [(role, name) for role, name, _ in tree]
+            weight = ("textbox", "この物体の重さ（g重）")
+            order = [("heading", "密度の練習問題"), ("image", KEY_WORDS),
+                     ("StaticText", "を1立方cmの直方体とします"),
+                     ("image", figure_words(footprint, layers)),
+                     ("StaticText", "この物体の重さは"), weight, ("StaticText", "g重です")]
+            at = [shown.index(item) for item in order]
+            self.assertEqual(at, sorted(at), shown)
+            self.assertIn(("main", None), [(r, n or None) for r, n in shown])
+            self.assertEqual([p.get("level") for r, _, p in tree if r == "heading"], [1])
+        elif ENGINE == "firefox":
+            main = page.engine.bidi("browsingContext.locateNodes", context=page.engine.context,
+                                    locator={"type": "accessibility", "value": {"role": "main"}})
+            self.assertEqual(len(main["nodes"]), 1)
+
+        # A wrong answer, twice: read each time; the focus stays on Input.
+        self.enter(density + 1)
+        self.press_by_keyboard("Command3")
+        said = f"×、正解は {density}、得点0点"
+        page.wait_for(lambda: self.status().strip() == said, "the wrong answer said")
+        first = page.js("return document.getElementById('Status').textContent")
+        self.press_by_keyboard("Command3")
+        page.wait_for(lambda: page.js("return document.getElementById('Status').textContent")
+                      != first, "the wrong answer said again")
+        self.assertEqual(self.status().strip(), said)
+        # Then right: the mark and the score, not the message still shown.
+        self.enter(density)
+        self.press_by_keyboard("Command3")
+        page.wait_for(lambda: self.status() == "○、得点10点", "the right answer said")
+        self.assertEqual([page.value("Text2_1"), page.value("Text6")], ["○", "10"])
+        self.assertTrue(page.displayed("Label8"))
+
+        # Next: the new question, its figure and weight; the figure's name
+        # is the new figure's.
+        self.press_by_keyboard("Command5")
+        page.wait_for(lambda: self.status().startswith("第2問。"), "the next question said")
+        footprint, layers, density = self.assert_figure()
+        self.assertEqual(self.status(), f"第2問。{figure_words(footprint, layers)}。"
+                                        f"この物体の重さは{page.value('Text3')}g重です")
+        # A key says nothing.
+        self.page.click("Command2_1")
+        self.assertEqual(self.status(), f"第2問。{figure_words(footprint, layers)}。"
+                                        f"この物体の重さは{page.value('Text3')}g重です")
+
+
+# axe-core, from the npm registry (tests/web/package.json, pinned by its
+# lock file, which scripts/lib.sh installs with npm ci): Debian does not
+# package it.
+AXE = pathlib.Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+
+# The rules that the form's fixed design breaks on purpose, each on the
+# elements it does, and why. Any other rule broken, or these on other
+# elements, fails.
+AXE_DESIGNED = {
+    # The keyboard's focus order is the form's own (FOCUS_ORDER, checked by
+    # Tab in KeyboardRun), not the order of the elements, which is the
+    # order a pupil reads them in: only tabindex values give both.
+    "tabindex": set(FOCUS_ORDER),
+    # Captions spaced with ideographic spaces, as the form shows them (終　了,
+    # 入　　力), are named without them (終了, 入力), as a screen reader
+    # should say them; a pupil who speaks to the page says them so too.
+    "label-content-name-mismatch": {"Command1", "Command3"},
+}
+# On a phone the whole form is scaled down to fit the screen, its keys and
+# boxes with it, below 24 CSS pixels: the form's layout is fixed. (Any of
+# them may be among those axe finds too close to another.)
+AXE_PHONE_DESIGNED = {"target-size": set(INPUT_CONTROLS)}
+
+
+class Axe(unittest.TestCase):
+    """axe-core over the page and the web app, at start, after a wrong
+    answer (the correct answer shown) and on the ended screen, in a window
+    of 1024 x 768 and on a phone's screen (emulated in chromium, a window of
+    its size elsewhere): no rule broken but those the design decides."""
+
+    VIEWS = [(1, 1024, 768, False), (3, 390, 844, True)]
+
+    def violations(self, page):
+        if not page.js("return typeof axe !== 'undefined'"):
+            page.js(AXE.read_text(encoding="utf-8"))
+        # Every rule of the WCAG levels A and AA up to 2.2 and of axe's best
+        # practices, those off by default (target-size) too.
+        found = page.js("return axe.run(document, {resultTypes: ['violations'], runOnly:"
+                        " ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice']"
+                        "}).then(r => r.violations.map(v => [v.id,"
+                        " v.nodes.map(n => n.target.join(' '))]))")
+        return {rule: {t.lstrip("#") for t in targets} for rule, targets in found}
+
+    def check(self, address):
+        if not AXE.exists():
+            self.fail(f"{AXE} is missing: run `npm ci` in {AXE.parent.parent.parent}"
+                      " (scripts/test does)")
+        for ratio, width, height, phone in self.VIEWS:
+            with self.subTest(width=width, height=height):
+                page = Page(ratio, width, height, phone and ENGINE == "chromium")
+                designed = dict(AXE_DESIGNED, **(AXE_PHONE_DESIGNED if phone else {}))
+                try:
+                    page.url = page.origin + address
+                    page.open()
+                    *_, density = page.read_problem()
+                    states = [("at start", None), ("after a wrong answer", lambda: (
+                        page.click(f"Command2_{(density + 1) % 10}"), page.click("Command3"),
+                        page.wait_for(lambda: page.displayed("Label8"), "the correct answer"))),
+                        ("ended", lambda: (page.click("Command1"),
+                                           page.wait_for(page.ended, "the ended screen")))]
+                    for state, reach in states:
+                        if reach:
+                            reach()
+                        broken = self.violations(page)
+                        for rule, where in broken.items():
+                            self.assertLessEqual(where, designed.get(rule, set()),
+                                                 f"{state}: {rule}")
+                finally:
+                    page.close()
+
+    def test_page(self):
+        self.check(f"/{PAGE.parent.name}/{PAGE.name}")
+
+    def test_app(self):
+        self.check(f"/{PAGE.parent.name}/app/density-drill/index.html")
+
+
+class ScoreCaption(unittest.TestCase):
+    """The page's first paint is the form as the started program leaves it
+    (read from the page without its script, the form as the file paints it
+    before any script runs): placed and scaled as the program places it,
+    and the score caption whole, its blanks narrowed by the style sheet
+    alone exactly as the program narrows them once started."""
+
+    def test_form_placed_as_started(self):
+        form = ("const r = document.getElementById('Form1').getBoundingClientRect();"
+                "return [r.left, r.top, r.width, r.height, getComputedStyle("
+                "document.getElementById('Form1')).transform.startsWith('matrix(-')]")
+        for width, height in [(1000, 760), (700, 600)]:
+            with self.subTest(width=width, height=height):
+                page = Page(1, width, height)
+                try:
+                    page.engine.get(f"{page.origin}/{PAGE.parent.name}/form-floor.html")
+                    page.wait_for(lambda: page.js("return document.readyState") == "complete",
+                                  "the form")
+                    first = page.js(form)
+                    page.open()
+                    started = page.js(form)
+                    self.assertFalse(first[4], "the form is painted upside down")
+                    # Its size to the half pixel, its place at most onto the
+                    # nearest whole pixel; in WebKit (2.50) a whole pixel:
+                    # its round() of a viewport's length takes a half pixel
+                    # down, where the program takes it up (an odd number of
+                    # pixels of room beside the form).
+                    near = 1 if ENGINE == "webkit" else 0.5
+                    for a, b, most in zip(first[:4], started[:4], [near, near, 0.5, 0.5]):
+                        self.assertLessEqual(abs(a - b), most, (first, started))
+                finally:
+                    page.close()
+
+    def measure(self, page):
+        """The blanks' letter spacing, and how far the caption reaches past
+        its label (its label clips it), in the label's own pixels."""
+        page.js("return document.fonts.ready.then(() => true)")
+        return page.js("const label = document.getElementById('Label7');"
+                       "return [getComputedStyle(label.firstElementChild).letterSpacing,"
+                       " label.scrollWidth - label.clientWidth]")
+
+    def test_whole_in_first_paint(self):
+        page = Page(1, 1000, 760)
+        try:
+            page.engine.get(f"{page.origin}/{PAGE.parent.name}/form-floor.html")
+            page.wait_for(lambda: page.js("return document.readyState") == "complete",
+                          "the form")
+            first = self.measure(page)
+            self.assertLessEqual(first[1], 0)
+            page.open()
+            self.assertEqual(self.measure(page), first)
+        finally:
+            page.close()
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in ENGINES:
         sys.exit(f"usage: page_test.py {{{'|'.join(ENGINES)}}} [TestClass ...]")
