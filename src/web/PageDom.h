@@ -70,12 +70,9 @@ void page_put(const std::uint8_t* pixels, int width, int height, int left, int t
 // The figure's image, for screen readers: named by its words, and no longer
 // hidden from them.
 void page_describe_figure(const char* words);
-// Tells a screen reader, once and politely, without moving the focus, what
-// the form now shows of the question's grade (its mark, the correct answer
-// after ×, the score: ×、正解は 12、得点0点) or, where `posed`, of the new
-// question (第2問。the figure's words。この物体の重さは672g重です), as the
-// status's text; the same words again are read again too.
-void page_say(int question, int posed);
+// Tells a screen reader these words, once and politely, without moving the
+// focus, as the status's text; the same words again are read again too.
+void page_say(const char* words);
 
 // The form goes and the ended screen shows, its button focused.
 void page_end();

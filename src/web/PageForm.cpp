@@ -68,13 +68,7 @@ void PageForm::HandleEvent(PageEventKind kind, int row) {
     case PageEventKind::Press: {
         const FormLayout::ControlEntry& button =
             FormLayout::Controls[static_cast<std::size_t>(row)];
-        newQuestion_ = false;
         Press(button);
-        // A screen reader hears the grade after Input and the new question
-        // after Next, read from the form as it now shows them.
-        if (!Quiz().Ended() && (button.action == FormLayout::Action::Input || newQuestion_)) {
-            page_say(Quiz().State().QuestionNumber, newQuestion_);
-        }
         break;
     }
     case PageEventKind::Restart:
@@ -174,7 +168,10 @@ void PageForm::Flush() {
 
 void PageForm::FigureDescribed() {
     page_describe_figure(FigureWords().c_str());
-    newQuestion_ = true;
+}
+
+void PageForm::Announce(std::string_view text) {
+    page_say(std::string(text).c_str());
 }
 
 void PageForm::FitCaption(int row, std::string_view caption) {

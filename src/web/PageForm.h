@@ -34,6 +34,8 @@ class PageForm : public FormHost {
   protected:
     // The figure's image takes the new figure's words.
     void FigureDescribed() override;
+    // The status says what changed after 入力 and 次.
+    void Announce(std::string_view text) override;
 
   private:
     // The device pixel ratio and the viewport's size in CSS pixels.
@@ -71,6 +73,4 @@ class PageForm : public FormHost {
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     bool wholeCanvas_ = false;
-    // Whether the button being handled posed a new problem.
-    bool newQuestion_ = false;
 };

@@ -186,16 +186,9 @@
   },
 
   page_say__deps: ["$PageDom"],
-  page_say: function (question, posed) {
-    // The words of the form's own elements (the score caption's either
-    // side of its box), for a reader who does not see where they stand.
-    var find = function (id) { return document.getElementById(id); };
-    var text = function (id) { var e = find(id); return e.value == null ? e.textContent : e.value; };
-    var mark = text("Text2_" + question), score = find("Label7"), status = find("Status");
-    var words = posed ? "第" + question + "問。" + find("Figure").getAttribute("aria-label") + "。" +
-                        text("Label3") + text("Text3") + text("Label4")
-                      : mark + (mark == "×" ? "、" + text("Label8") : "") + "、" +
-                        score.firstChild.data + text("Text6") + score.lastChild.data;
+  page_say: function (words) {
+    var status = document.getElementById("Status");
+    words = PageDom.text(words);
     // Unchanged text is not read again: the same words once more end in a
     // no-break space, which a screen reader does not speak.
     status.textContent = status.textContent == words ? words + "\u00a0" : words;

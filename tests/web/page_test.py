@@ -1232,7 +1232,7 @@ class ScreenReader(PageTest):
         # A wrong answer, twice: read each time; the focus stays on Input.
         self.enter(density + 1)
         self.press_by_keyboard("Command3")
-        said = f"×、正解は {density}、得点0点"
+        said = f"×。正解は {density}。得点0点"
         page.wait_for(lambda: self.status().strip() == said, "the wrong answer said")
         first = page.js("return document.getElementById('Status').textContent")
         self.press_by_keyboard("Command3")
@@ -1242,7 +1242,7 @@ class ScreenReader(PageTest):
         # Then right: the mark and the score, not the message still shown.
         self.enter(density)
         self.press_by_keyboard("Command3")
-        page.wait_for(lambda: self.status() == "○、得点10点", "the right answer said")
+        page.wait_for(lambda: self.status() == "○。得点10点", "the right answer said")
         self.assertEqual([page.value("Text2_1"), page.value("Text6")], ["○", "10"])
         self.assertTrue(page.displayed("Label8"))
 
