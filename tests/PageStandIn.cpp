@@ -51,9 +51,7 @@ void page_set_style(int element, const char* property, const char* text) {
     page.styles[{element, property}] = text;
 }
 void page_set_blank_spacing(int, const char*) {}
-void page_focus(int row) {
-    page.focused = row;
-}
+void page_focus(int) {}
 
 // Every caption fits.
 double page_text_width(const char*, const char*) {
@@ -74,7 +72,6 @@ void page_size_canvas(int width, int height) {
     page.canvasWidth = width;
     page.canvasHeight = height;
     page.canvas.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    ++page.sizings;
 }
 
 // As putImageData with a dirty rectangle does: the rectangle of the

@@ -18,17 +18,15 @@ struct StandInPage {
     double height = 800;
     bool visible = true;
 
-    // What the program did: a CSS property of an element (a row, or
-    // FormElement, SurfaceElement) and the row that has the focus.
+    // What the program did: the CSS properties of the elements (a row, or
+    // FormElement, SurfaceElement).
     std::map<std::pair<int, std::string>, std::string> styles;
-    int focused = -1;
 
     // The canvas's backing store, RGBA, transparent wherever nothing has
-    // been put since it was last sized; and how often it was sized.
+    // been put since it was last sized.
     int canvasWidth = 0;
     int canvasHeight = 0;
     std::vector<std::uint8_t> canvas;
-    int sizings = 0;
 
     std::string Style(int element, const std::string& property) const;
 };

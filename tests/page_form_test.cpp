@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "DrawingChecks.h"
 #include "PageStandIn.h"
