@@ -1,17 +1,23 @@
-// Checks of a Drawing shared by its tests and its fuzz target: one
-// rectangle within another; what changed lies in the changed rectangles,
-// and every pixel is opaque and of an expected colour (these two return
-// what is wrong, or an empty text).
+// Checks of a Drawing shared by its tests and its fuzz target: a rectangle
+// as a message shows it; one rectangle within another; what changed lies
+// in the changed rectangles, and every pixel is opaque and of an expected
+// colour (these two return what is wrong, or an empty text).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/Drawing.h"
+
+// A rectangle in a test's message: [left, right) x [top, bottom).
+inline void PrintTo(const Drawing::Area& a, std::ostream* out) {
+    *out << "[" << a.left << ", " << a.right << ") x [" << a.top << ", " << a.bottom << ")";
+}
 
 // Whether the rectangle `inner` lies within `outer`.
 inline bool Holds(const Drawing::Area& outer, const Drawing::Area& inner) {

@@ -57,6 +57,19 @@ std::vector<Pixel> YellowPixels(const Drawing& d, Drawing::Area area = {0, 0, IN
     return yellow;
 }
 
+// The rectangle around the pixels; empty ({}) where there are none.
+Drawing::Area Around(const std::vector<Pixel>& pixels) {
+    if (pixels.empty()) {
+        return {};
+    }
+    Drawing::Area around{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const Pixel& p : pixels) {
+        around = {std::min(around.left, p.x), std::min(around.top, p.y),
+                  std::max(around.right, p.x + 1), std::max(around.bottom, p.y + 1)};
+    }
+    return around;
+}
+
 // Every pixel yellow or black (no blend), and opaque.
 ::testing::AssertionResult OnlyYellowAndBlack(const Drawing& d) {
     const std::string stray = StrayPixel(d, {Yellow, Black});
@@ -259,11 +272,7 @@ TEST_P(EachRatio, KeyAndEachFigureInPureColoursAndClearedCompletely) {
             // those lie where the pen can reach from the part of the form
             // the figures are drawn on (the largest figure reaches its
             // right and bottom edges).
-            Drawing::Area around{INT_MAX, INT_MAX, 0, 0};
-            for (const Pixel& p : YellowPixels(d)) {
-                around = {std::min(around.left, p.x), std::min(around.top, p.y),
-                          std::max(around.right, p.x + 1), std::max(around.bottom, p.y + 1)};
-            }
+            const Drawing::Area around = Around(YellowPixels(d));
             ASSERT_EQ(d.InkedBounds(), around);
             const Drawing::Area reach = d.PenCovering({0, 0, FiguresRight, FiguresBottom});
             ASSERT_TRUE(Holds(reach, around));
@@ -484,7 +493,8 @@ std::string Differences(const std::vector<Pixel>& drawn, const std::set<Pixel>& 
 // (which draw nothing, and take no pixel past the buffer: the sanitizer
 // build's bounds assertions watch), slanted lines cut by each edge and by
 // two, and lines from far beyond: inside the surface each is the whole
-// line, stepped from end to end.
+// line, stepped from end to end, and the inked bounds are exactly around
+// its pixels (empty where it has none).
 TEST(Drawing, LinesCutByTheEdgesAsDrawnWhole) {
     constexpr int W = 100, H = 80;
     const Segment lines[] = {// The last column and row, and the two past each; dots at the corner.
@@ -520,7 +530,11 @@ TEST(Drawing, LinesCutByTheEdgesAsDrawnWhole) {
         for (const Segment& s : lines) {
             d.Clear();
             d.Line(s.x1, s.y1, s.x2, s.y2, Yellow);
-            EXPECT_EQ(Differences(YellowPixels(d), WholeLine(s, r, d)), "")
+            const std::vector<Pixel> yellow = YellowPixels(d);
+            EXPECT_EQ(Differences(yellow, WholeLine(s, r, d)), "")
+                << "ratio " << r << ", (" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2
+                << ")";
+            EXPECT_EQ(d.InkedBounds(), Around(yellow))
                 << "ratio " << r << ", (" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2
                 << ")";
         }
@@ -546,6 +560,9 @@ TEST(Drawing, LinesCutByTheEdgesAsDrawnWhole) {
             d.Clear();
             d.Line(whole.x1, whole.y1, whole.x2, whole.y2, Yellow);
             EXPECT_EQ(Differences(YellowPixels(d), {expected.begin(), expected.end()}), "")
+                << "ratio " << r << ", (" << whole.x1 << "," << whole.y1 << ")-(" << whole.x2 << ","
+                << whole.y2 << ")";
+            EXPECT_EQ(d.InkedBounds(), Around(expected))
                 << "ratio " << r << ", (" << whole.x1 << "," << whole.y1 << ")-(" << whole.x2 << ","
                 << whole.y2 << ")";
         }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "RecordingForm.h"
 #include "quiz/EntryValue.h"
@@ -67,6 +70,7 @@ TEST(EntryValueTest, ReadsTheLeadingNumber) {
         {"\t1\n2\r3", 123},
         {"00012", 12},
         {"１２", 12},       // full-width digits
+        {"９０", 90},       // the last full-width digit
         {"１２．５", 12.5}, // full-width point
         {"１　２", 12},     // ideographic space
         {"1.５", 1.5},      // mixed widths
@@ -77,6 +81,8 @@ TEST(EntryValueTest, ReadsTheLeadingNumber) {
         {"−3", -3},   // minus sign
         {"- 3", -3},
         {"+-3", 0},
+        {"-.5", -0.5},
+        {".-5", 0}, // a sign only before the number
         {"3-", 3},
         {"1e3", 1},    // no exponent
         {"0x1C", 0},   // no radix prefix
@@ -94,6 +100,21 @@ TEST(EntryValueTest, ReadsTheLeadingNumber) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EntryValue(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+// A text that ends inside a character is read up to its end and no
+// further, whatever follows it in memory: "１２" cut in the middle of "２"
+// is "１" and a stray byte; and a view of exactly its own bytes, cut so,
+// reads no byte past them (the sanitizers watch).
+TEST(EntryValueTest, ReadsNothingPastTheEndOfTheText) {
+    const std::string_view digits = "１２";
+    for (std::size_t cut = 1; cut < digits.size(); ++cut) {
+        const double value = cut < 3 ? 0 : 1;
+        EXPECT_EQ(EntryValue(digits.substr(0, cut)), value) << cut;
+        const std::unique_ptr<char[]> own(new char[cut]);
+        std::copy_n(digits.data(), cut, own.get());
+        EXPECT_EQ(EntryValue(std::string_view(own.get(), cut)), value) << cut;
     }
 }
 

@@ -111,6 +111,37 @@ TEST(CubeStack, EveryFigureStaysInItsRegionWithTheRuleCallCounts) {
     EXPECT_LT(KeyArea.top + KeyArea.height, FigureArea.top);
 }
 
+// Each footprint's first front box (its left edge XL, its width W cubes,
+// standing on its base B) and the back edge of its top with one layer (D
+// cubes deep), written out from the footprint table by hand; and its cubes
+// in a layer.
+TEST(CubeStack, EachFootprintsFirstBoxAndBackEdge) {
+    const struct {
+        int footprint;
+        Segment firstBox, backEdge;
+        int cubesPerLayer;
+    } cases[] = {
+        {1, {145, 305, 245, 325}, {175, 275, 275, 275}, 4},
+        {2, {120, 305, 270, 325}, {150, 275, 300, 275}, 6},
+        {3, {95, 305, 295, 325}, {125, 275, 325, 275}, 8},
+        {4, {105, 320, 255, 340}, {150, 275, 300, 275}, 9},
+        {5, {80, 320, 280, 340}, {125, 275, 325, 275}, 12},
+        {6, {80, 320, 280, 340}, {140, 260, 340, 260}, 16},
+        {7, {55, 320, 305, 340}, {115, 260, 365, 260}, 20},
+    };
+    for (const auto& c : cases) {
+        RecordingForm form;
+        DrawCubeStack(form, c.footprint, 1);
+        ASSERT_FALSE(form.boxes.empty());
+        EXPECT_EQ(form.boxes.front(), c.firstBox) << c.footprint;
+        const std::set<Segment> lines(form.lines.begin(), form.lines.end());
+        EXPECT_TRUE(lines.contains(c.backEdge)) << c.footprint;
+        EXPECT_EQ(FootprintTable[static_cast<std::size_t>(c.footprint)].CubesPerLayer,
+                  c.cubesPerLayer)
+            << c.footprint;
+    }
+}
+
 TEST(CubeStack, OneLayerTopLiesOnTheLayer) {
     RecordingForm form;
     DrawCubeStack(form, 2, 1);

@@ -103,6 +103,20 @@ TEST(FormHost, RowsThatAreNotButtonsDoNothing) {
     }
 }
 
+// A name from outside the program finds the row of the control so named,
+// and no row where no control is: the page's other elements (the form,
+// its canvas, the ended screen and its button), a name of the logic's
+// without its row's index, an index past the array, another case, nothing.
+TEST(FormHost, NamesFindTheirRowAndOthersNone) {
+    for (const FormLayout::ControlEntry& row : FormLayout::Controls) {
+        EXPECT_EQ(FormLayout::FindRow(row.name), &row) << row.name;
+    }
+    for (const char* name : {"Form1", "Surface", "Ended", "Restart", "", "Text1", "Text1_0",
+                             "Text1_11", "Command2", "command1", "Text7 ", "Label"}) {
+        EXPECT_EQ(FormLayout::FindRow(name), nullptr) << '"' << name << '"';
+    }
+}
+
 TEST(FormHost, FirstProblemOnceAndNotAfterTheEnd) {
     PlainHost host;
     EXPECT_EQ(host.Text(ControlName::Text3), "");

@@ -43,6 +43,8 @@ struct ControlEntry {
 };
 
 const QColor White(255, 255, 255), Black(0, 0, 0), Yellow(255, 255, 0), Blue(0, 0, 192);
+// The text of disabled boxes: darker than the usual disabled grey.
+const QColor DisabledText(109, 109, 109);
 
 QString Digits(int n) {
     return QString::number(n);
@@ -174,6 +176,9 @@ TEST(Layout, EveryControlAsLaidOut) {
         case Kind::Box:
             ASSERT_TRUE(qobject_cast<QLineEdit*>(w));
             EXPECT_EQ(qobject_cast<QLineEdit*>(w)->alignment() & Qt::AlignHorizontal_Mask, s.align);
+            if (!s.enabled) {
+                EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::Text), DisabledText);
+            }
             break;
         case Kind::Button:
             ASSERT_TRUE(qobject_cast<QPushButton*>(w));

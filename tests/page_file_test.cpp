@@ -111,7 +111,8 @@ TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
               std::string::npos);
 }
 
-// One rule per control, its place as start-up leaves it; the form's size.
+// One rule per control, its place as start-up leaves it; the form's size
+// and the colour of disabled text.
 TEST(PageFile, FormStyleHasARuleForEachControl) {
     const LoadedForm form;
     const std::string css = PageMarkup::FormStyle(form.Rows());
@@ -130,6 +131,9 @@ TEST(PageFile, FormStyleHasARuleForEachControl) {
     EXPECT_NE(css.find("\n" + PageMarkup::BlankRule(*FormLayout::FindRow("Label7"))),
               std::string::npos);
     EXPECT_EQ(css.rfind("#Form1{width:792px;height:573px;", 0), 0U);
+    // The text of disabled boxes (the page's style sheet takes it from
+    // here): darker than the usual disabled grey.
+    EXPECT_NE(css.find(";--disabled-text:rgb(109, 109, 109);"), std::string::npos);
 }
 
 // Lengths as printf's "%f" writes them, without its trailing zeros, for

@@ -156,6 +156,27 @@ TEST(PageMarkup, TextsCannotBreakOutOfTheirMarkup) {
     }
 }
 
+// The font the page measures a caption in: the face's families, bold but
+// for the window's own face, at the row's size; the weight the control
+// is shown in too.
+TEST(PageMarkup, CssFontOfEachFace) {
+    using FormLayout::Face;
+    const std::string proportional = PageMarkup::FamilyList(FormLayout::ProportionalFamilies);
+    const std::string monospace = PageMarkup::FamilyList(FormLayout::MonospaceFamilies);
+    EXPECT_EQ(PageMarkup::CssFont({Face::Proportional, 19}), "bold 19px " + proportional);
+    EXPECT_EQ(PageMarkup::CssFont({Face::Monospace, 21}), "bold 21px " + monospace);
+    EXPECT_EQ(PageMarkup::CssFont({Face::Window, 12}), "12px " + proportional);
+    EXPECT_EQ(proportional.rfind("\"ＭＳ Ｐゴシック\", ", 0), 0U);
+    EXPECT_EQ(monospace.rfind("\"ＭＳ ゴシック\", ", 0), 0U);
+    for (const FormLayout::ControlEntry& row : FormLayout::Controls) {
+        const bool bold = PageMarkup::CssFont(row.font).starts_with("bold ");
+        EXPECT_NE(PageMarkup::Declarations(row).find(bold ? ";font-weight:bold;"
+                                                          : ";font-weight:normal;"),
+                  std::string::npos)
+            << row.name;
+    }
+}
+
 // A control's element: its tag, its attributes by name (values as
 // written) and what stands between its tags.
 struct Element {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "RecordingForm.h"
 #include "figure/CubeFigure.h"
@@ -95,6 +98,37 @@ TEST(NewProblem, LargestAndSmallestWeights) {
     small.quiz.Form_Activate();
     EXPECT_EQ(small.form.Text(ControlName::Text3), "4");
     EXPECT_EQ(small.form.Count("NextRandom"), 7);
+}
+
+// The density's draw over the whole of [0, 1), its largest value
+// included: every density from 1 to 28 comes, and nothing else (a draw
+// that would give 0 is drawn again: the next, 0.5, gives 14).
+TEST(NewProblem, DensityRangesFromOneToTwentyEight) {
+    std::vector<double> draws{std::nextafter(1.0, 0.0)};
+    for (int i = 0; i < 2900; ++i) {
+        draws.push_back(i / 2900.0);
+    }
+    std::set<float> densities;
+    for (const double draw : draws) {
+        Started s({0.2, 0.0, draw, 0.5}); // one layer, footprint 1
+        s.quiz.Form_Activate();
+        densities.insert(s.quiz.State().Density);
+    }
+    std::set<float> oneToTwentyEight;
+    for (int density = 1; density <= 28; ++density) {
+        oneToTwentyEight.insert(static_cast<float>(density));
+    }
+    EXPECT_EQ(densities, oneToTwentyEight);
+    // The ends: the smallest draw is drawn again, twice here, before one
+    // that gives 1; the largest gives 28.
+    Started smallest({0.2, 0.0, 0.0, 0.0, 1.5 / 29});
+    smallest.quiz.Form_Activate();
+    EXPECT_EQ(smallest.quiz.State().Density, 1.0F);
+    EXPECT_EQ(smallest.form.Text(ControlName::Text3), "4");
+    Started largest({0.2, 0.0, std::nextafter(1.0, 0.0)});
+    largest.quiz.Form_Activate();
+    EXPECT_EQ(largest.quiz.State().Density, 28.0F);
+    EXPECT_EQ(largest.form.Text(ControlName::Text3), "112");
 }
 
 TEST(FormActivate, DrawsKeyAndOneFigureWithoutClearing) {
