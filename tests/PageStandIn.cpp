@@ -91,6 +91,12 @@ void page_put(const std::uint8_t* pixels, int width, int height, int left, int t
     }
 }
 
+void page_describe_figure(const char* words) {
+    page.figureName = words;
+}
+void page_say(const char* words) {
+    page.said.emplace_back(words);
+}
 void page_end() {}
 void page_reload() {}
 

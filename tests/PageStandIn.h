@@ -28,6 +28,11 @@ struct StandInPage {
     int canvasHeight = 0;
     std::vector<std::uint8_t> canvas;
 
+    // What a screen reader is given: the figure image's name, and every
+    // text the status said, in order.
+    std::string figureName;
+    std::vector<std::string> said;
+
     std::string Style(int element, const std::string& property) const;
 };
 

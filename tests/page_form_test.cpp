@@ -210,4 +210,28 @@ INSTANTIATE_TEST_SUITE_P(Views, PageCanvas, ::testing::ValuesIn(Views),
                                     std::to_string(int(info.param.height));
                          });
 
+// What the page gives a screen reader: the figure's image named by the
+// figure's words with each problem, and the status saying the host's
+// announcement once after 入力 and after 次, nothing after a key.
+TEST(PageScreenReader, FigureNamedAndEachPressSaidOnce) {
+    ResetPage();
+    PageForm form;
+    form.Show();
+    const auto press = [&form](std::string_view name) {
+        form.HandleEvent(PageEventKind::Press, static_cast<int>(FormLayout::IndexNamed(name)));
+    };
+    EXPECT_EQ(Page().figureName, form.FigureWords());
+    EXPECT_TRUE(Page().said.empty()); // the first problem is read from the form
+    press("Command2_1");
+    EXPECT_TRUE(Page().said.empty());
+    press("Command3");
+    ASSERT_EQ(Page().said.size(), 1U);
+    EXPECT_TRUE(Page().said.back().starts_with("×。正解は ")) << Page().said.back();
+    press("Command5");
+    ASSERT_EQ(Page().said.size(), 2U);
+    EXPECT_EQ(Page().figureName, form.FigureWords());
+    EXPECT_TRUE(Page().said.back().starts_with("第2問。" + form.FigureWords() + "。"))
+        << Page().said.back();
+}
+
 } // namespace
