@@ -106,7 +106,18 @@ struct BlankRow {
     std::size_t end = 0;
     int count = 0;
 };
-BlankRow FindBlankRow(std::string_view caption);
+constexpr BlankRow FindBlankRow(std::string_view caption) {
+    const std::size_t first = caption.find(IdeographicSpace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    BlankRow row{first, first, 0};
+    while (caption.substr(row.end, IdeographicSpace.size()) == IdeographicSpace) {
+        row.end += IdeographicSpace.size();
+        ++row.count;
+    }
+    return row;
+}
 
 // How many pixels each blank of the row is narrowed by, so that a caption
 // `excess` pixels wider than its label fits; 0 where it already fits.

@@ -1,5 +1,6 @@
 #include "host/Announcement.h"
 
+
 #include "form/FormLayout.h"
 
 namespace {
@@ -8,27 +9,32 @@ namespace {
 // pauses there.
 constexpr std::string_view Stop = "。";
 
-std::string_view Caption(std::string_view name) {
+constexpr std::string_view Caption(std::string_view name) {
     return FormLayout::Controls[FormLayout::IndexNamed(name)].text;
 }
+
+// The score label's words either side of the blanks its box covers (得点 …
+// 点), and the words the weight box stands between, cut at compile time.
+constexpr std::string_view ScoreCaption = Caption("Label7");
+constexpr FormLayout::BlankRow ScoreBlanks = FormLayout::FindBlankRow(ScoreCaption);
+constexpr std::string_view ScoreBefore = ScoreCaption.substr(0, ScoreBlanks.first);
+constexpr std::string_view ScoreAfter = ScoreCaption.substr(ScoreBlanks.end);
+constexpr std::string_view WeightBefore = Caption("Label3");
+constexpr std::string_view WeightAfter = Caption("Label4");
 
 } // namespace
 
 std::string GradedAnnouncement(std::string_view mark, std::string_view correction,
                                std::string_view score) {
-    // The score label's words either side of the blanks its box covers:
-    // 得点 … 点.
-    const std::string_view label = Caption("Label7");
-    const FormLayout::BlankRow blanks = FormLayout::FindBlankRow(label);
     std::string text(mark);
     text += Stop;
     if (!correction.empty()) {
         text += correction;
         text += Stop;
     }
-    text += label.substr(0, blanks.first);
+    text += ScoreBefore;
     text += score;
-    text += label.substr(blanks.end);
+    text += ScoreAfter;
     return text;
 }
 
@@ -37,8 +43,8 @@ std::string QuestionAnnouncement(int number, std::string_view figure, std::strin
     text += Stop;
     text += figure;
     text += Stop;
-    text += Caption("Label3");
+    text += WeightBefore;
     text += weight;
-    text += Caption("Label4");
+    text += WeightAfter;
     return text;
 }
