@@ -5,11 +5,9 @@ Usage: assemble_page.py TEMPLATE SCRIPT MODULE ICON OUTPUT FLOOR
 
 TEMPLATE is index.html with the form already in it (make_form) and four
 marks, each replaced once:
-  @SCRIPT@       the program, a module script (run once the page is read):
-                 the WebAssembly MODULE as base64, compiled at once, and the
-                 runtime SCRIPT that em++ made, run at the page's load event
-                 with the compiled module, so that the page asks for nothing
-                 from anywhere;
+  @SCRIPT@       the program: the WebAssembly MODULE as base64, handed to
+                 the runtime as its bytes, then the runtime SCRIPT that em++
+                 made, so that the page asks for nothing from anywhere;
   @SCRIPT_HASH@  and @STYLE_HASH@: the SHA-256 of that script and of the
                  template's one style sheet, in the page's security policy,
                  which allows them and nothing else inline;
@@ -45,41 +43,18 @@ with open(module_path, "rb") as f:
 with open(icon_path, encoding="utf-8") as f:
     icon = f.read()
 
-# A module script does not hold up the browser's reading of the page, as a
-# plain one does where it stands: Firefox stops reading the page for a plain
-# script, runs it, lays out what it has and then reads on, which put off
-# the page's load, and with it the form's first paint there, by a third of
-# the time the form alone takes. Run once the page is read, the script
-# decodes the WebAssembly module (the browser's own base64 decoder where it
-# has one; else byte by byte, a few milliseconds more) and starts compiling
-# it, which every browser does away from the page's thread. The runtime
-# waits for the page's load event: Firefox paints nothing until the page has
-# loaded (or a timer runs out), so that the runtime and, if the module is
-# ready by then, the program would put off the form's first paint there;
-# Chromium and WebKit fire load before their first frame, so for them the
-# runtime still runs before it. The runtime is handed the compiled module
-# through Module.instantiateWasm, and then neither fetches the module nor
-# asks for it by any other means (a data: URL would be fetched, and the
-# policy refuses every fetch).
-script = ("(function (base64) {\n"
-          "  var bytes;\n"
-          "  if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(base64);\n"
-          "  else {\n"
-          "    var text = atob(base64);\n"
-          "    bytes = new Uint8Array(text.length);\n"
-          "    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
-          "  }\n"
-          "  var compiled = WebAssembly.compile(bytes);\n"
-          "  addEventListener(\"load\", function () {\n"
-          "    var Module = { instantiateWasm: function (imports, done) {\n"
-          "      compiled.then(function (module) {\n"
-          "        return WebAssembly.instantiate(module, imports);\n"
-          "      }).then(done);\n"
-          "      return {};\n"
-          "    } };\n"
-          f"{runtime}\n"
-          "  });\n"
-          f'}})("{module}");\n')
+# The runtime takes Module.wasmBinary as the module's bytes and then neither
+# fetches the module nor asks for it by any other means (a data: URL would
+# be fetched, and the policy refuses every fetch). The browser's own base64
+# decoder where it has one; else byte by byte, which takes a few
+# milliseconds more.
+script = ("var Module = { wasmBinary: (function (base64) {\n"
+          "  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);\n"
+          "  var text = atob(base64), bytes = new Uint8Array(text.length);\n"
+          "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+          "  return bytes;\n"
+          f'}})("{module}") }};\n'
+          f"{runtime}\n")
 # Inside <script> these would end the element or change how it is parsed.
 for bad in ("</script", "<!--", "<script"):
     if bad in script.lower():
@@ -104,7 +79,7 @@ for mark, value in (("@SCRIPT_HASH@", csp_hash(script)), ("@STYLE_HASH@", csp_ha
         fail(f"the template must hold {mark} once, not {page.count(mark)} times")
     page = page.replace(mark, value)
 
-script_element = f'<script type="module">{script}</script>'
+script_element = f"<script>{script}</script>"
 if page.count(script_element) != 1:
     fail("the script must stand in the page once, as a <script> element of its own")
 for path, text in ((output_path, page), (floor_path, page.replace(script_element, ""))):

@@ -47,13 +47,11 @@
     }
   },
 
-  // The runtime runs at the page's load event (assemble_page.py), once the
-  // form is read and let be painted: a frame's callbacks run before it is
+  // The runtime script stands after the form, so it runs once the form is
+  // read, before the form is painted: a frame's callbacks run before it is
   // painted, and a task queued there runs after it. The frame is asked for
-  // here, as the runtime runs, and not once the module is ready, which is
+  // here, as the script runs, and not once the module is ready, which is
   // often after that first frame: the program would then wait for another.
-  // (Not before load: Firefox runs a frame's callbacks while it still holds
-  // back the page's painting, which it does until the page has loaded.)
   page_after_first_paint__deps: ["$PageDom"],
   page_after_first_paint__postset: "requestAnimationFrame(function () {" +
     " setTimeout(function () { PageDom.framed = true; if (PageDom.onFramed) PageDom.onFramed(); });" +
