@@ -6,7 +6,10 @@ figures that come from the build agree with docs/maintainers.md and the
 page: the oldest browser versions (the page's own line for old browsers
 names Safari's) and the size of density-drill.html. Given the built page
 (PAGE in the environment, as the web build's tests set it), its size must be
-the stated one, to the kilobyte.
+no more than the stated one (to the rounding of a figure written to the
+kilobyte) and no less than nine tenths of it: Debian's emscripten releases
+build pages of different sizes (bookworm's 98.8 KB, 39.5 KB compressed;
+trixie's 94.0 KB, 38.0 KB), and the guides give a teacher the larger.
 
 usage: guides.py SOURCE_DIR
 """
@@ -80,7 +83,7 @@ def main():
         with open(os.environ["PAGE"], "rb") as f:
             data = f.read()
         built = [len(data) / 1000, len(gzip.compress(data, 9)) / 1000]
-        if any(abs(kb - want) >= 1 for kb, want in zip(built, size)):
+        if any(kb > want + 0.5 or kb < 0.9 * want for kb, want in zip(built, size)):
             problems.append(f"the built page is {built[0]:.1f} KB, {built[1]:.1f} KB "
                             f"gzip-compressed; the guides say {size}")
 
