@@ -93,6 +93,7 @@ TEST(CubeStack, EveryFigureStaysInItsRegionWithTheRuleCallCounts) {
     EXPECT_EQ(FigureArea.left + FigureArea.width, FiguresRight);
     EXPECT_EQ(FigureArea.top + FigureArea.height, FiguresBottom);
     EXPECT_LE(FigureArea.top, minY);
+    EXPECT_EQ(FiguresDrawnArea, (FormLayout::Rect{minX, minY, maxX - minX + 1, maxY - minY + 1}));
     RecordingForm key;
     UnitCubeKey(key);
     int keyMinX = 1000, keyMaxX = 0, keyMinY = 1000, keyMaxY = 0;

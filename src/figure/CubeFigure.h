@@ -41,14 +41,20 @@ inline constexpr std::array<Footprint, FootprintCount + 1> FootprintTable{{
 inline constexpr int FiguresRight = 366;
 inline constexpr int FiguresBottom = 341;
 
-// Where a screen reader finds the key and the figure on the form: every
-// line of the key lies within KeyArea, every line of every figure within
-// FigureArea. The figure's area reaches up to the top of the weight's row
-// (the box Text3), so that the form read by position, from the top and each
-// row from the left, meets the key, then the figure, then the weight.
+// Where a screen reader finds the key and the figure on the form: the key
+// is drawn exactly over KeyArea, and every figure within FiguresDrawnArea,
+// the largest reaching each of its edges. The window's FigureArea reaches
+// further up, to the top of the weight's row (the box Text3), so that the
+// window read by position, from the top and each row from the left, meets
+// the key, then the figure, then the weight; the page, read in the order
+// of its elements, covers only where the figures are drawn.
 inline constexpr FormLayout::Rect KeyArea{.left = 15, .top = 75, .width = 66, .height = 36};
-inline constexpr FormLayout::Rect FigureArea{
-    .left = 55, .top = 146, .width = FiguresRight - 55, .height = FiguresBottom - 146};
+inline constexpr FormLayout::Rect FiguresDrawnArea{
+    .left = 55, .top = 180, .width = FiguresRight - 55, .height = FiguresBottom - 180};
+inline constexpr FormLayout::Rect FigureArea{.left = FiguresDrawnArea.left,
+                                             .top = 146,
+                                             .width = FiguresDrawnArea.width,
+                                             .height = FiguresBottom - 146};
 
 // Draws a block of `layers` layers on the given base shape.
 void DrawBlock(FormServices& form, const Footprint& shape, int layers);

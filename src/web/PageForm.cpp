@@ -65,12 +65,9 @@ void PageForm::ShowFirstProblem() {
 
 void PageForm::HandleEvent(PageEventKind kind, int row) {
     switch (kind) {
-    case PageEventKind::Press: {
-        const FormLayout::ControlEntry& button =
-            FormLayout::Controls[static_cast<std::size_t>(row)];
-        Press(button);
+    case PageEventKind::Press:
+        Press(FormLayout::Controls[static_cast<std::size_t>(row)]);
         break;
-    }
     case PageEventKind::Restart:
         page_reload();
         return;

@@ -82,20 +82,6 @@ bool IsTitle(const FormLayout::ControlEntry& entry) {
     return entry.kind == FormLayout::Kind::Label && entry.text == FormLayout::Title;
 }
 
-// Where a block of `layers` layers on `shape` is drawn, in layout pixels:
-// from its front face's left edge and the top of its back edge to the right
-// of its side face and the bottom of its first layer (the drawing rule of
-// CubeFigure.cpp).
-FormLayout::Rect DrawnArea(const Footprint& shape, int layers) {
-    const int depth = 15 * shape.D;
-    const int top = shape.B - 20 * (layers + 1) - depth;
-    return {shape.XL, top, 50 * shape.W + depth + 1, shape.B - 20 - top + 1};
-}
-
-// The key, drawn as one cube whose front face's left edge is at x 15 and
-// whose base is at y 130.
-constexpr Footprint KeyShape{.W = 1, .D = 1, .CubesPerLayer = 1, .XL = 15, .B = 130};
-
 // What a screen reader finds where the key and the figures are drawn: an
 // image each, named by their words, in the order a pupil reads the form
 // (the key, its caption, then the figure); the figure's words come with
@@ -106,19 +92,6 @@ std::string DrawingMarkup(std::string_view id, std::string_view words) {
            (words.empty() ? std::string(" aria-hidden=\"true\"")
                           : " aria-label=\"" + Escaped(words) + "\"") +
            "></div>";
-}
-
-// The area of every figure the program can draw: the union of each
-// footprint's block at the most layers.
-FormLayout::Rect FiguresArea() {
-    int left = FormLayout::Width;
-    int top = FormLayout::Height;
-    for (int footprint = 1; footprint <= FootprintCount; ++footprint) {
-        const FormLayout::Rect area = DrawnArea(FootprintTable[footprint], MaxLayers);
-        left = std::min(left, area.left);
-        top = std::min(top, area.top);
-    }
-    return {left, top, FiguresRight - left, FiguresBottom - top};
 }
 
 std::string PlaceRule(std::string_view id, const FormLayout::Rect& place) {
@@ -348,7 +321,7 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
            ", 1px);top:round(" + top + ", 1px)}}\n";
     css +=
         "#Surface{width:" + CssPixels(FiguresRight) + ";height:" + CssPixels(FiguresBottom) + "}\n";
-    css += PlaceRule(KeyElement, DrawnArea(KeyShape, 1)) + PlaceRule(FigureElement, FiguresArea());
+    css += PlaceRule(KeyElement, KeyArea) + PlaceRule(FigureElement, FiguresDrawnArea);
     // The status shows nothing: all of it is clipped away.
     css += "#" + std::string(StatusElement) + "{clip-path:inset(50%)}\n";
     for (const FormLayout::ControlEntry& row : rows) {
