@@ -1,6 +1,5 @@
 #include "host/Announcement.h"
 
-
 #include "form/FormLayout.h"
 
 namespace {
