@@ -263,9 +263,13 @@ def main():
     if form.text("第1問の正誤") != "×":
         problems.append(f"the mark reads {form.text('第1問の正誤')!r}")
     listening.heard.clear()
+    # Qt presses a button for a screen reader by an animated click, which a
+    # second press of the same key within its 100 ms would restart instead
+    # of repeating (a density of 22): each key is let go before the next.
     for digit in str(density):
         form.press(f"{FULL_WIDTH_DIGITS[int(digit)]}のキー")
-    pump(1.0)
+        pump(0.3)
+    pump(0.7)
     if listening.heard:
         problems.append(f"the keys announced {listening.heard}")
     listening.after(lambda: form.press("入力"), "○。得点10点", problems)
