@@ -29,7 +29,10 @@ For each load:
           preload script; WebKitWebDriver runs none before the page's own,
           so in WebKit the figure is timed on a copy of the page that holds
           the same script as the first thing in its head (allowed by its
-          hash in the copy's policy), loaded in turn with the others.
+          hash in the copy's policy), loaded in turn with the others;
+  stages: in the same loads, when each stage of the page's start first
+          happened (STAGES), as the same script sees them: where the
+          milliseconds before the figure go, in each engine.
 Then, in Chromium, times 入力 (Input) and 次 (Next) as a pupil's click runs
 them (the handler, its DOM updates and drawing; not the frame painted
 after), and prints the page's size, raw and gzip-compressed. Prints figures
@@ -64,8 +67,35 @@ ENGINES = os.environ.get("PAGE_ENGINES", "chromium firefox webkit").split()
 WIDTH, HEIGHT = 1024, 768
 
 # Before any page's own script: the first rectangle put on a canvas that
-# holds yellow (255, 255, 0) sets window.__figure at the next frame.
+# holds yellow (255, 255, 0) sets window.__figure at the next frame. On the
+# way it notes in window.__stages when each stage of the page's start first
+# happens (milliseconds from navigation), from the calls the page makes and
+# the events it gets, so that the page's own code sets no mark: the parse
+# done (DOMContentLoaded) and the page loaded; the module's compiling asked
+# for (WebAssembly.instantiate: the runtime script has run) and done; the
+# program's start (its first getContext), the first figure put on the canvas
+# and the program's start done (its first focus()).
 WATCHER = """(() => {
+    const stages = window.__stages = {};
+    const mark = (name) => { if (!(name in stages)) stages[name] = performance.now(); };
+    const watch = (owner, method, before, after) => {
+        const original = owner[method];
+        owner[method] = function () {
+            if (before) mark(before);
+            const result = original.apply(this, arguments);
+            if (after) mark(after);
+            return result;
+        };
+    };
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = function () {
+        mark("compile asked");
+        return instantiate.apply(this, arguments).then((r) => { mark("compiled"); return r; });
+    };
+    watch(HTMLCanvasElement.prototype, "getContext", "program start");
+    watch(HTMLElement.prototype, "focus", null, "start done");
+    document.addEventListener("DOMContentLoaded", () => mark("parsed"));
+    addEventListener("load", () => mark("loaded"));
     const put = CanvasRenderingContext2D.prototype.putImageData;
     let seen = false;
     CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
@@ -77,7 +107,10 @@ WATCHER = """(() => {
                 if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 0) { seen = true; break; }
             }
         }
-        if (seen) requestAnimationFrame(() => { window.__figure = performance.now(); });
+        if (seen) {
+            mark("figure put");
+            requestAnimationFrame(() => { window.__figure = performance.now(); });
+        }
     };
 })();"""
 
@@ -208,11 +241,22 @@ def wait_for(browser, script, what):
     raise SystemExit(f"page_load.py: {what} never came")
 
 
+# The stages of the page's start that the watcher notes, in their order.
+STAGES = ("compile asked", "parsed", "loaded", "first paint", "compiled", "program start",
+          "figure put", "start done")
+
+
 def load(browser, url, figure=False):
-    """Milliseconds to the first paint, and to the first figure if asked."""
+    """Milliseconds to the first paint, and to the first figure and each
+    stage of the start (STAGES: milliseconds) if asked."""
     browser.get(url)
     paint = wait_for(browser, PAINT, f"the first paint of {url}")
-    return paint, max(paint, wait_for(browser, FIGURE, "the first figure")) if figure else None
+    if not figure:
+        return paint, None, None
+    shown = max(paint, wait_for(browser, FIGURE, "the first figure"))
+    # The program's start is done in the same task as its figure is put.
+    stages = dict(browser.js("return window.__stages"), **{"first paint": paint})
+    return paint, shown, stages
 
 
 def clicks(browser, element_id, count):
@@ -247,13 +291,15 @@ def measure(browser):
                 # Each round turns the order, so that none always follows another.
                 shift = round_number % len(order)
                 for name in order[shift:] + order[:shift]:
-                    paint, figure = load(browser, BASES[transport] + PAGES[name],
-                                         figure=name == "watched" or
-                                         (name == "page" and browser.watches))
+                    paint, figure, stages = load(browser, BASES[transport] + PAGES[name],
+                                                 figure=name == "watched" or
+                                                 (name == "page" and browser.watches))
                     if name != "watched":
                         got.setdefault(f"{name} paint", []).append(paint)
                     if figure is not None:
                         got.setdefault("page figure", []).append(figure)
+                        for stage, ms in stages.items():
+                            got.setdefault(f"stage {stage}", []).append(ms)
         if rate != 1:
             browser.slow(1)
     return times
@@ -287,6 +333,15 @@ def report(browser, times):
               " running none before the page's own)")
     if browser.rates == (1,):
         print(f"  ({browser.name}'s automation has no CPU slowing: full speed only)")
+    # Where the page's start goes, in the loads that timed its figure: when
+    # each stage first happened, in the order a start goes through them.
+    print("  Where the start goes (medians, ms from navigation, in the loads timing the figure):")
+    print(f"  {'':20}" + "".join(f"{stage:>14}" for stage in STAGES))
+    for (transport, rate), got in times.items():
+        line = f"{transport}, CPU {'full speed' if rate == 1 else f'slowed {rate}x'}"
+        cells = (f"{statistics.median(got[f'stage {stage}']):14.1f}"
+                 if got.get(f"stage {stage}") else f"{'-':>14}" for stage in STAGES)
+        print(f"  {line:20}" + "".join(cells))
 
 
 print(f"Page load at {WIDTH} x {HEIGHT}, {os.cpu_count()} cores, load"
