@@ -222,7 +222,8 @@ TEST(PageScreenReader, FigureNamedAndEachPressSaidOnce) {
     };
     EXPECT_EQ(Page().figureName, form.FigureWords());
     EXPECT_TRUE(Page().said.empty()); // the first problem is read from the form
-    press("Command2_1");
+    // 0: every density the drill poses is 1 or more, so the answer is wrong.
+    press("Command2_0");
     EXPECT_TRUE(Page().said.empty());
     press("Command3");
     ASSERT_EQ(Page().said.size(), 1U);
