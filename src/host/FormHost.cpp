@@ -93,7 +93,7 @@ double FormHost::NextRandom() {
 }
 
 int FormHost::ClockSeconds() {
-    return LocalClockSeconds();
+    return chosenSet_ ? *chosenSet_ : LocalClockSeconds();
 }
 
 // The relay: every call goes on to the host as it is.

@@ -9,6 +9,7 @@
 // Plain C++: no toolkit.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "form/FormLayout.h"
@@ -31,6 +32,12 @@ class FormHost : public FormServices {
     // The figure on the drawing in words (empty before the first problem);
     // the key's words are the constant UnitCubeKeyWords.
     const std::string& FigureWords() const { return figureWords_; }
+
+    // Poses set 0..59 (ProblemSet.h) instead of the sequence the clock's
+    // seconds pick: the clock then reads that second. Called before Load.
+    void ChooseSet(int set) { chosenSet_ = set; }
+    // The set chosen, if any: the front-end's title names it (FormTitle).
+    std::optional<int> ChosenSet() const { return chosenSet_; }
 
     // Runs Form_Load once the front-end's controls exist.
     void Load();
@@ -122,5 +129,6 @@ class FormHost : public FormServices {
     RandomSource random_;
     Drawing drawing_;
     std::string figureWords_;
+    std::optional<int> chosenSet_;
     bool activated_ = false;
 };

@@ -34,12 +34,12 @@ struct FigureLine {
 
 // One problem as the quiz posed it.
 struct PosedProblem {
-    int footprint = 0;  // 1..7, a row of FootprintTable
-    int across = 0;     // cubes along the front (横)
-    int deep = 0;       // cubes deep (奥)
-    int layers = 0;     // 段
-    int cubes = 0;      // across × deep × layers
-    int density = 0;    // the answer, 1..28
+    int footprint = 0; // 1..7, a row of FootprintTable
+    int across = 0;    // cubes along the front (横)
+    int deep = 0;      // cubes deep (奥)
+    int layers = 0;    // 段
+    int cubes = 0;     // across × deep × layers
+    int density = 0;   // the answer, 1..28
     std::int64_t weight = 0;
     std::string weightText; // the weight box's text, as the form shows it
     std::string words;      // the figure in words, as the form tells a screen reader

@@ -36,9 +36,9 @@ struct Box {
 enum class Anchor { Start, Middle, End };
 
 struct Text {
-    double x, y;       // the baseline's point at the anchor
-    double points;     // font size in points (1/72 inch)
-    std::string text;  // UTF-8
+    double x, y;      // the baseline's point at the anchor
+    double points;    // font size in points (1/72 inch)
+    std::string text; // UTF-8
     Anchor anchor = Anchor::Start;
     bool bold = false;
 };
@@ -61,8 +61,8 @@ struct Page {
 // The pupil's page and the answer key of set 0..59.
 std::vector<Page> ForSet(int set);
 
-// Every set: first a page listing each set's ten answers and its first
-// weight (so that a teacher tells a pupil's set from the first problem
+// Every set: first a page listing each set's ten answers and its first two
+// weights (so that a teacher tells a pupil's set from the first problems
 // they saw), then each set's two pages in order.
 std::vector<Page> ForAllSets();
 
