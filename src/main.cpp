@@ -1,14 +1,48 @@
-// Density drill: one window, ten questions.
+// Density drill: one window, ten questions; or, from the command line, a
+// class's worksheet and its answer key as a PDF file.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <langinfo.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "host/ProblemSet.h"
+#include "host/Worksheet.h"
 #include "window/QuizWindow.h"
+#include "window/WorksheetPdf.h"
 
 namespace {
+
+constexpr char Program[] = "density-drill";
+
+// Status for a command line the program does not take, as usual for
+// command-line tools.
+constexpr int UsageStatus = 2;
+
+constexpr char Help[] = R"(Usage: density-drill [--set N]
+  or:  density-drill --worksheet N|all -o FILE
+Opens the density drill (密度の練習問題): ten questions, each a block of
+one-centimetre cubes and its weight, whose density the pupil works out.
+
+  --set N             pose set N (0 to 59) instead of the set the clock picks,
+                      so that a whole class gets the same ten questions; the
+                      window's title names the set
+  --worksheet N|all   write set N's worksheet and its answer key (two A4
+                      pages), or every set after a page listing their
+                      answers, to a PDF file; needs no display
+  -o, --output FILE   the PDF file that --worksheet writes
+  -h, --help          display this help and exit
+  -v, --version       display the version and exit
+
+Exit status: 0 when the drill ends or the file is written, 1 when there is no
+display for the window or the file cannot be written, 2 for a command line
+the program does not take.
+)";
 
 bool Utf8CharacterType() {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -29,9 +63,141 @@ void PreferUtf8CharacterType() {
     }
 }
 
+// One line on the standard error, after the program's name.
+void Say(const QString& line) {
+    std::fprintf(stderr, "%s: %s\n", Program, line.toLocal8Bit().constData());
+}
+
+// What the command line asks for.
+struct Request {
+    enum class Action { Window, Worksheet, Help, Version } action = Action::Window;
+    std::optional<int> set; // the window's set, or the worksheet's (none: every set)
+    QString output;         // the worksheet's file
+};
+
+// Reads the command line as given (the toolkit's own options included:
+// the program takes none of them). Says why and gives nothing where it
+// takes no such command line.
+std::optional<Request> Parse(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const QCommandLineOption help({"h", "help"}, {});
+    const QCommandLineOption version({"v", "version"}, {});
+    const QCommandLineOption set("set", {}, "N");
+    const QCommandLineOption worksheet("worksheet", {}, "N|all");
+    const QCommandLineOption output({"o", "output"}, {}, "FILE");
+    QCommandLineParser parser;
+    // "-o FILE" and "--output FILE"; a word after one dash is one option.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({help, version, set, worksheet, output});
+    if (!parser.parse(arguments)) {
+        QString why = parser.errorText();
+        if (why.endsWith('.')) {
+            why.chop(1);
+        }
+        Say(why.isEmpty() ? why : why.at(0).toLower() + why.mid(1));
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Say(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return std::nullopt;
+    }
+    for (const QCommandLineOption& option : {set, worksheet, output}) {
+        if (parser.values(option).size() > 1) {
+            Say(QStringLiteral("--%1 given more than once").arg(option.names().last()));
+            return std::nullopt;
+        }
+    }
+
+    Request request;
+    if (parser.isSet(help)) {
+        request.action = Request::Action::Help;
+        return request;
+    }
+    if (parser.isSet(version)) {
+        request.action = Request::Action::Version;
+        return request;
+    }
+    const auto setNumber = [](const QString& text) { return ParseSetNumber(text.toStdString()); };
+    if (parser.isSet(worksheet)) {
+        const QString which = parser.value(worksheet);
+        request.action = Request::Action::Worksheet;
+        if (which != QLatin1String("all")) {
+            request.set = setNumber(which);
+            if (!request.set) {
+                Say(QStringLiteral("--worksheet: '%1' is neither a set number (0 to 59) nor all")
+                        .arg(which));
+                return std::nullopt;
+            }
+        }
+        if (parser.isSet(set)) {
+            Say(QStringLiteral("--set is for the window; --worksheet names its own set"));
+            return std::nullopt;
+        }
+        if (!parser.isSet(output)) {
+            Say(QStringLiteral("--worksheet needs the file to write: -o FILE"));
+            return std::nullopt;
+        }
+        request.output = parser.value(output);
+        if (request.output.isEmpty()) {
+            Say(QStringLiteral("-o: the file's name is empty"));
+            return std::nullopt;
+        }
+        return request;
+    }
+    if (parser.isSet(output)) {
+        Say(QStringLiteral("-o is for --worksheet only"));
+        return std::nullopt;
+    }
+    if (parser.isSet(set)) {
+        request.set = setNumber(parser.value(set));
+        if (!request.set) {
+            Say(QStringLiteral("--set: '%1' is not a set number (0 to 59)").arg(parser.value(set)));
+            return std::nullopt;
+        }
+    }
+    return request;
+}
+
+// Writes the worksheet of one set, or of every set, with no display.
+int WriteWorksheet(int argc, char* argv[], const Request& request) {
+    // The offscreen platform gives the fonts and the PDF writer without a
+    // display, whatever platform the environment asks for.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const std::vector<Worksheet::Page> pages =
+        request.set ? Worksheet::ForSet(*request.set) : Worksheet::ForAllSets();
+    const QString why = WorksheetPdf::Save(pages, request.output,
+                                           QStringLiteral("%1 %2").arg(Program, DRILL_VERSION));
+    if (!why.isEmpty()) {
+        Say(QStringLiteral("cannot write %1: %2").arg(request.output, why));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    PreferUtf8CharacterType();
+    const std::optional<Request> request = Parse(argc, argv);
+    if (!request) {
+        return UsageStatus;
+    }
+    switch (request->action) {
+    case Request::Action::Help:
+        std::fputs(Help, stdout);
+        return 0;
+    case Request::Action::Version:
+        std::printf("%s %s\n", Program, DRILL_VERSION);
+        return 0;
+    case Request::Action::Worksheet:
+        return WriteWorksheet(argc, argv, *request);
+    case Request::Action::Window:
+        break;
+    }
     // Without any display the toolkit would abort with a page of advice;
     // one plain line serves better. (A chosen platform, such as offscreen,
     // needs no display.)
@@ -41,7 +207,6 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 1;
     }
-    PreferUtf8CharacterType();
     QApplication app(argc, argv);
     // With LC_ALL forcing another character type, Qt 6.4 keeps it, and would
     // write the legacy title garbled; the constructor has applied the
@@ -49,9 +214,9 @@ int main(int argc, char* argv[]) {
     if (!Utf8CharacterType()) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
-    QApplication::setApplicationName("density-drill");
+    QApplication::setApplicationName(Program);
     QGuiApplication::setDesktopFileName(DRILL_APP_ID);
-    QuizWindow window;
+    QuizWindow window(request->set);
     window.ShowCentred();
     return QApplication::exec();
 }
