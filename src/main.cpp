@@ -2,6 +2,8 @@
 // class's worksheet and its answer key as a PDF file.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 #include <langinfo.h>
 
@@ -93,6 +95,18 @@ std::optional<Request> Parse(int argc, char* argv[]) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({help, version, set, worksheet, output});
     if (!parser.parse(arguments)) {
+        // An unknown option as it was given ("--bogus"; the toolkit's text
+        // drops the dashes).
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().first();
+            for (const QString& given : arguments.mid(1)) {
+                if (given.startsWith('-') &&
+                    given.section('=', 0, 0).remove(QRegularExpression("^-+")) == name) {
+                    Say(QStringLiteral("unknown option '%1'").arg(given.section('=', 0, 0)));
+                    return std::nullopt;
+                }
+            }
+        }
         QString why = parser.errorText();
         if (why.endsWith('.')) {
             why.chop(1);
@@ -161,19 +175,33 @@ std::optional<Request> Parse(int argc, char* argv[]) {
     return request;
 }
 
-// Writes the worksheet of one set, or of every set, with no display.
+// Writes the worksheet of one set, or of every set, with no display: into
+// a new file beside the one named, which takes its name once whole, so that
+// a failure leaves no partial file (and any file of that name as it was).
+// The file is opened before the toolkit starts, so that a path that cannot
+// be written is told at once.
 int WriteWorksheet(int argc, char* argv[], const Request& request) {
+    QSaveFile file(request.output);
+    const auto failed = [&](const QString& why) {
+        Say(QStringLiteral("cannot write %1: %2").arg(request.output, why));
+        return 1;
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failed(file.errorString());
+    }
     // The offscreen platform gives the fonts and the PDF writer without a
     // display, whatever platform the environment asks for.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const std::vector<Worksheet::Page> pages =
         request.set ? Worksheet::ForSet(*request.set) : Worksheet::ForAllSets();
-    const QString why = WorksheetPdf::Save(pages, request.output,
-                                           QStringLiteral("%1 %2").arg(Program, DRILL_VERSION));
-    if (!why.isEmpty()) {
-        Say(QStringLiteral("cannot write %1: %2").arg(request.output, why));
-        return 1;
+    if (!WorksheetPdf::Write(pages, file, QStringLiteral("%1 %2").arg(Program, DRILL_VERSION))) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return failed(why);
+    }
+    if (!file.commit()) {
+        return failed(file.errorString());
     }
     return 0;
 }

@@ -6,7 +6,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <map>
 #include <utility>
 
@@ -101,23 +100,6 @@ bool Write(const std::vector<Worksheet::Page>& pages, QIODevice& device, const Q
         drawer.Draw(pages[i]);
     }
     return painter.end();
-}
-
-QString Save(const std::vector<Worksheet::Page>& pages, const QString& path,
-             const QString& creator) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    if (!Write(pages, file, creator)) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why.isEmpty() ? QStringLiteral("the PDF could not be written") : why;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
 }
 
 } // namespace WorksheetPdf

@@ -18,10 +18,4 @@ namespace WorksheetPdf {
 // takes no PDF (it cannot be written).
 bool Write(const std::vector<Worksheet::Page>& pages, QIODevice& device, const QString& creator);
 
-// Writes the pages to the file at `path` in full or not at all: into a new
-// file beside it that then takes its name, so that a failure leaves any
-// file there as it was. On failure, returns why (empty on success).
-QString Save(const std::vector<Worksheet::Page>& pages, const QString& path,
-             const QString& creator);
-
 } // namespace WorksheetPdf
