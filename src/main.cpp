@@ -2,7 +2,6 @@
 // class's worksheet and its answer key as a PDF file.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <langinfo.h>
@@ -70,6 +69,31 @@ void Say(const QString& line) {
     std::fprintf(stderr, "%s: %s\n", Program, line.toLocal8Bit().constData());
 }
 
+// Something the user gave, quoted in a message: a control character (a line
+// break pasted into an argument) is shown as its code, so that the message
+// stays one line.
+QString Quoted(const QString& given) {
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : given) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '\'';
+}
+
+// An option's name as given, without its dashes or value: "bogus" for
+// "--bogus=1".
+QString OptionName(const QString& given) {
+    QString name = given.section('=', 0, 0);
+    while (name.startsWith('-')) {
+        name.remove(0, 1);
+    }
+    return name;
+}
+
 // What the command line asks for.
 struct Request {
     enum class Action { Window, Worksheet, Help, Version } action = Action::Window;
@@ -100,22 +124,27 @@ std::optional<Request> Parse(int argc, char* argv[]) {
         if (!parser.unknownOptionNames().isEmpty()) {
             const QString name = parser.unknownOptionNames().first();
             for (const QString& given : arguments.mid(1)) {
-                if (given.startsWith('-') &&
-                    given.section('=', 0, 0).remove(QRegularExpression("^-+")) == name) {
-                    Say(QStringLiteral("unknown option '%1'").arg(given.section('=', 0, 0)));
+                if (given.startsWith('-') && OptionName(given) == name) {
+                    Say(QStringLiteral("unknown option %1").arg(Quoted(given.section('=', 0, 0))));
                     return std::nullopt;
                 }
             }
         }
-        QString why = parser.errorText();
+        // The toolkit's own text otherwise ("Missing value after '--set'."),
+        // as a line of ours.
+        QString why = parser.errorText().replace('\n', ' ');
         if (why.endsWith('.')) {
             why.chop(1);
         }
-        Say(why.isEmpty() ? why : why.at(0).toLower() + why.mid(1));
+        if (!why.isEmpty()) {
+            why[0] = why[0].toLower();
+        }
+        Say(why);
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        Say(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        Say(QStringLiteral("unexpected argument %1")
+                .arg(Quoted(parser.positionalArguments().first())));
         return std::nullopt;
     }
     for (const QCommandLineOption& option : {set, worksheet, output}) {
@@ -141,8 +170,8 @@ std::optional<Request> Parse(int argc, char* argv[]) {
         if (which != QLatin1String("all")) {
             request.set = setNumber(which);
             if (!request.set) {
-                Say(QStringLiteral("--worksheet: '%1' is neither a set number (0 to 59) nor all")
-                        .arg(which));
+                Say(QStringLiteral("--worksheet: %1 is neither a set number (0 to 59) nor all")
+                        .arg(Quoted(which)));
                 return std::nullopt;
             }
         }
@@ -168,7 +197,8 @@ std::optional<Request> Parse(int argc, char* argv[]) {
     if (parser.isSet(set)) {
         request.set = setNumber(parser.value(set));
         if (!request.set) {
-            Say(QStringLiteral("--set: '%1' is not a set number (0 to 59)").arg(parser.value(set)));
+            Say(QStringLiteral("--set: %1 is not a set number (0 to 59)")
+                    .arg(Quoted(parser.value(set))));
             return std::nullopt;
         }
     }
@@ -183,7 +213,7 @@ std::optional<Request> Parse(int argc, char* argv[]) {
 int WriteWorksheet(int argc, char* argv[], const Request& request) {
     QSaveFile file(request.output);
     const auto failed = [&](const QString& why) {
-        Say(QStringLiteral("cannot write %1: %2").arg(request.output, why));
+        Say(QStringLiteral("cannot write %1: %2").arg(Quoted(request.output), why));
         return 1;
     };
     if (!file.open(QIODevice::WriteOnly)) {

@@ -254,6 +254,7 @@ class CommandLine(unittest.TestCase):
             (['--set', '7abc'], "--set: '7abc' is not a set number"),
             (['--set', '١'], "is not a set number"),
             (['--set', '99999999999999999999'], "is not a set number"),
+            (['--set', '7\n8'], "--set: '7\\x0a8' is not a set number"),
             (['--set'], "missing value after '--set'"),
             (['--set', '3', '--set', '4'], '--set given more than once'),
             (['--worksheet', '3'], '--worksheet needs the file to write: -o FILE'),
@@ -296,7 +297,7 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, '')
                 self.assertRegex(result.stderr,
-                                 rf'\Adensity-drill: cannot write {re.escape(path)}: [^\n]*\n\Z')
+                                 rf"\Adensity-drill: cannot write '{re.escape(path)}': [^\n]*\n\Z")
                 self.assertIn(why, result.stderr)
                 self.assertEqual(sorted(os.listdir(self.cwd)), ['folder', 'plain'])
                 self.assertEqual(os.listdir(os.path.join(self.cwd, 'folder')), [])
