@@ -2,6 +2,7 @@
 // class's worksheet and its answer key as a PDF file.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <langinfo.h>
@@ -9,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,7 +38,8 @@ one-centimetre cubes and its weight, whose density the pupil works out.
   --worksheet N|all   write set N's worksheet and its answer key (two A4
                       pages), or every set after a page listing their
                       answers, to a PDF file; needs no display
-  -o, --output FILE   the PDF file that --worksheet writes
+  -o, --output FILE   the PDF file that --worksheet writes (- for the
+                      standard output)
   -h, --help          display this help and exit
   -v, --version       display the version and exit
 
@@ -205,19 +208,41 @@ std::optional<Request> Parse(int argc, char* argv[]) {
     return request;
 }
 
-// Writes the worksheet of one set, or of every set, with no display: into
-// a new file beside the one named, which takes its name once whole, so that
-// a failure leaves no partial file (and any file of that name as it was).
-// The file is opened before the toolkit starts, so that a path that cannot
-// be written is told at once.
+// Where the PDF goes, opened: a file is written into a new file beside it,
+// which takes its name once whole, so that a failure leaves no partial file
+// (and any file of that name as it was); "-" is the standard output, and a
+// device or a pipe (/dev/stdout, a FIFO to a print queue) is written
+// straight to, never replaced by a file. None where it cannot be opened,
+// having said why.
+std::unique_ptr<QFileDevice> OpenOutput(const QString& path) {
+    std::unique_ptr<QFileDevice> file;
+    bool opened = false;
+    const QFileInfo target(path);
+    if (path == QLatin1String("-")) {
+        auto out = std::make_unique<QFile>();
+        opened = out->open(stdout, QIODevice::WriteOnly);
+        file = std::move(out);
+    } else if (target.exists() && !target.isFile() && !target.isDir()) {
+        file = std::make_unique<QFile>(path);
+        opened = file->open(QIODevice::WriteOnly);
+    } else {
+        file = std::make_unique<QSaveFile>(path);
+        opened = file->open(QIODevice::WriteOnly);
+    }
+    if (!opened) {
+        Say(QStringLiteral("cannot write %1: %2").arg(Quoted(path), file->errorString()));
+        return nullptr;
+    }
+    return file;
+}
+
+// Writes the worksheet of one set, or of every set, with no display. The
+// file is opened before the toolkit starts, so that a path that cannot be
+// written is told at once.
 int WriteWorksheet(int argc, char* argv[], const Request& request) {
-    QSaveFile file(request.output);
-    const auto failed = [&](const QString& why) {
-        Say(QStringLiteral("cannot write %1: %2").arg(Quoted(request.output), why));
+    const std::unique_ptr<QFileDevice> file = OpenOutput(request.output);
+    if (!file) {
         return 1;
-    };
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failed(file.errorString());
     }
     // The offscreen platform gives the fonts and the PDF writer without a
     // display, whatever platform the environment asks for.
@@ -225,13 +250,23 @@ int WriteWorksheet(int argc, char* argv[], const Request& request) {
     QGuiApplication app(argc, argv);
     const std::vector<Worksheet::Page> pages =
         request.set ? Worksheet::ForSet(*request.set) : Worksheet::ForAllSets();
-    if (!WorksheetPdf::Write(pages, file, QStringLiteral("%1 %2").arg(Program, DRILL_VERSION))) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
+    bool written =
+        WorksheetPdf::Write(pages, *file, QStringLiteral("%1 %2").arg(Program, DRILL_VERSION));
+    QString why = file->errorString();
+    if (auto* save = qobject_cast<QSaveFile*>(file.get())) {
+        if (!written) {
+            save->cancelWriting();
+        } else if (!save->commit()) {
+            written = false;
+            why = save->errorString();
+        }
+    } else if (written && (!file->flush() || file->error() != QFileDevice::NoError)) {
+        written = false;
+        why = file->errorString();
     }
-    if (!file.commit()) {
-        return failed(file.errorString());
+    if (!written) {
+        Say(QStringLiteral("cannot write %1: %2").arg(Quoted(request.output), why));
+        return 1;
     }
     return 0;
 }

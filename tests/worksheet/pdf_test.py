@@ -11,6 +11,7 @@ Usage: pdf_test.py PROGRAM WINDOW_SET LAYOUT_DUMP VERSION [unittest arguments]
 import math
 import os
 import re
+import stat
 import subprocess
 import sys
 import tempfile
@@ -312,6 +313,33 @@ class CommandLine(unittest.TestCase):
         with open(path, 'rb') as f:
             self.assertTrue(f.read().rstrip().endswith(b'%%EOF'))
         self.assertEqual(os.listdir(self.cwd), ['sheet.pdf'])
+
+    def test_the_standard_output_and_a_pipe(self):
+        """"-o -" writes the PDF to the standard output; a FIFO (a print
+        queue's, say) is written through, never replaced by a file; an output
+        that fails while written gives status 1 and one line."""
+        path = os.path.join(self.cwd, 'piped.pdf')
+        with open(path, 'wb') as out:
+            result = subprocess.run([PROGRAM, '--worksheet', '1', '-o', '-'], env=environment(),
+                                    stdout=out, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual((result.returncode, result.stderr), (0, b''))
+        self.assertEqual(len(page_sizes(path)), 2)
+        fifo = os.path.join(self.cwd, 'queue')
+        os.mkfifo(fifo)
+        reader = subprocess.Popen(['cat', fifo], stdout=subprocess.PIPE)
+        result = run(['--worksheet', '1', '-o', fifo])
+        received = reader.communicate(timeout=60)[0]
+        self.assertEqual((result.returncode, result.stderr), (0, ''))
+        self.assertTrue(received.startswith(b'%PDF-'))
+        with open(path, 'rb') as f:
+            self.assertEqual(len(received), len(f.read()))
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+        with open('/dev/full', 'wb') as full:
+            result = subprocess.run([PROGRAM, '--worksheet', '1', '-o', '-'], env=environment(),
+                                    stdout=full, stderr=subprocess.PIPE, text=True, timeout=60)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr,
+                         "density-drill: cannot write '-': No space left on device\n")
 
     def test_help_and_version(self):
         result = run(['--help'])
