@@ -23,6 +23,9 @@ TEST_PACKAGES+=(libbenchmark-dev)
 # ...checking the desktop files and the Debian package (man-db: its manual
 # pages, English and Japanese, as man finds them).
 TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db)
+# ...reading back the worksheet's PDF as a teacher's viewer does:
+# poppler-utils (pdfinfo, pdftotext, pdffonts and pdftoppm).
+TEST_PACKAGES+=(poppler-utils)
 # ...and clang with its runtimes for the fuzz targets; the unversioned
 # packages follow each release's default clang.
 TEST_PACKAGES+=(clang libclang-rt-dev)

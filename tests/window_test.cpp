@@ -14,6 +14,7 @@
 
 #include "RecordingForm.h"
 #include "figure/CubeFigure.h"
+#include "host/ProblemSet.h"
 #include "window/QuizWindow.h"
 
 // Texts of the toolkit as they read in a failure's message.
@@ -297,6 +298,32 @@ TEST(Window, ClosingTheWindowEndsTheQuizLikeQuit) {
     const QString weight = Edit(window, "Text3")->text();
     Click(window, "Command5");
     EXPECT_EQ(Edit(window, "Text3")->text(), weight);
+}
+
+// A chosen set (the program's --set): the window poses that set's ten
+// problems, problem by problem, the lines it draws for each included, and
+// its title names the set; without one the title is the form's own.
+TEST(Window, ChosenSetPosesItsProblemsAndItsTitleNamesIt) {
+    EXPECT_EQ(QuizWindow().windowTitle(), QString("密度の練習問題"));
+    const ProblemSet expected = PoseSet(7);
+    const std::vector<FigureLine> key = KeyLines();
+    QuizWindow window(7);
+    EXPECT_EQ(window.windowTitle(), QString("密度の練習問題（セット7）"));
+    window.ShowCentred();
+    for (std::size_t q = 0; q < expected.size(); ++q) {
+        SCOPED_TRACE(q + 1);
+        EXPECT_EQ(Edit(window, "Text3")->text().toStdString(), expected[q].weightText);
+        EXPECT_EQ(window.Quiz().State().Density, expected[q].density);
+        std::vector<FigureLine> drawn;
+        for (const Drawing::Stroke& s : window.Picture().Strokes()) {
+            drawn.push_back({s.x1, s.y1, s.x2, s.y2});
+        }
+        std::vector<FigureLine> lines = key;
+        lines.insert(lines.end(), expected[q].lines.begin(), expected[q].lines.end());
+        EXPECT_EQ(drawn, lines);
+        Click(window, "Command5");
+    }
+    EXPECT_TRUE(window.Quiz().Ended());
 }
 
 } // namespace

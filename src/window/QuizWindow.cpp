@@ -21,6 +21,7 @@
 
 #include "figure/CubeFigure.h"
 #include "form/FormLayout.h"
+#include "host/ProblemSet.h"
 
 // One thing a screen reader finds in the window that has no widget of its
 // own: an area of the drawing, named by what is drawn there, or the
@@ -236,15 +237,19 @@ void ShowCaption(QLabel* label, const QString& caption) {
 
 } // namespace
 
-QuizWindow::QuizWindow(QWidget* parent) : QWidget(parent), FormHost(PixelOrder) {
+QuizWindow::QuizWindow(std::optional<int> set, QWidget* parent)
+    : QWidget(parent), FormHost(PixelOrder) {
     // Before anything asks how a screen reader finds the window.
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(WindowAccessibleFactory);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    if (set) {
+        ChooseSet(*set);
+    }
     setObjectName("Form1");
-    setWindowTitle(ToQString(FormLayout::Title));
+    setWindowTitle(ToQString(FormTitle(ChosenSet())));
     setFixedSize(FormLayout::Width, FormLayout::Height);
     SetColours(this, FormLayout::White, FormLayout::Black);
     // A text box lays out its empty text in the application's font before

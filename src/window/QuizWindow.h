@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ class QuizWindow : public QWidget, public FormHost {
 
   public:
     // Builds the controls and runs Form_Load; the first show runs
-    // Form_Activate.
-    explicit QuizWindow(QWidget* parent = nullptr);
+    // Form_Activate. With a set (0..59, ProblemSet.h) it poses that set's
+    // ten problems instead of those the clock picks, and its title names
+    // the set.
+    explicit QuizWindow(std::optional<int> set = std::nullopt, QWidget* parent = nullptr);
     ~QuizWindow() override;
 
     // Shows the window in the centre of its screen.

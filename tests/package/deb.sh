@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, checks its dependencies and
 # file list, unpacks it into a throwaway root (as dpkg would, without
-# installing anything), and starts the unpacked program on a bare X server:
-# its window must show, and 終了 must close it.
+# installing anything), has the unpacked program write a worksheet with no
+# display, and starts it on a bare X server: its window must show, and 終了
+# must close it.
 build=${1:?usage: $0 BUILD_DIR}
 # The unpacked program is not known yet; PROGRAM is set once it is.
 . "$(dirname "$0")/../x11/x11lib.sh" "(unpacked below)"
@@ -58,6 +59,12 @@ PROGRAM=$WORK/root/usr/bin/density-drill
 # A run path left over from the build tree would load the build's libraries
 # here and nothing on the pupil's machine.
 if readelf -d "$PROGRAM" | grep -E 'R(UN)?PATH'; then fail "the program keeps a run path"; fi
+
+# The unpacked program writes a worksheet with no display, its font embedded.
+env -u DISPLAY "$PROGRAM" --worksheet 0 -o "$WORK/worksheet.pdf" >>"$WORK/out.log" 2>&1 ||
+    fail "--worksheet 0"
+pdffonts "$WORK/worksheet.pdf" | grep -E '^IPAGothic .* yes +(yes|no) +yes ' >/dev/null ||
+    fail "the worksheet's font: $(pdffonts "$WORK/worksheet.pdf")"
 
 start_program
 click_at 740 28 # 終了

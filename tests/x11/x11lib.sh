@@ -33,11 +33,12 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb and the program; sets APP_PID and WIN (the window id).
+# Starts Xvfb and the program with the arguments given, if any; sets APP_PID
+# and WIN (the window id).
 start_program() {
     ensure_runtime_dir
     start_xvfb
-    "$PROGRAM" >"$WORK/out.log" 2>&1 &
+    "$PROGRAM" "$@" >"$WORK/out.log" 2>&1 &
     APP_PID=$!
     if ! WIN=$(wait_for_window "$APP_PID"); then
         kill -0 "$APP_PID" 2>/dev/null || echo "The program had ended." >&2
@@ -124,4 +125,19 @@ click_at() {
 window_geometry() {
     xwininfo -id "$WIN" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+# The text of an editable box, as a pupil would copy it: click, select all,
+# copy, and read the clipboard.
+box_text() {
+    local marker="(not copied yet)" text i
+    printf '%s' "$marker" | xclip -i -selection clipboard
+    click_at "$1" "$2"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    for i in $(seq 1 100); do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ "$text" != "$marker" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$text"
 }

@@ -1,0 +1,105 @@
+#include "window/WorksheetPdf.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <map>
+#include <utility>
+
+namespace WorksheetPdf {
+
+namespace {
+
+// The layout's family: the Gothic face the program depends on, one em for a
+// full-width character and half of it for any other, as the layout allows.
+const QString Family = QStringLiteral("IPAGothic");
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Draws the layout's pages in millimetres onto the writer's device units.
+class PageDrawer {
+  public:
+    PageDrawer(QPdfWriter& writer, QPainter& painter)
+        : writer_(writer), painter_(painter), unitsPerMm_(writer.resolution() / 25.4) {}
+
+    void Draw(const Worksheet::Page& page) {
+        painter_.setBrush(Qt::NoBrush);
+        for (const Worksheet::Line& l : page.lines) {
+            painter_.setPen(Pen(l.width));
+            painter_.drawLine(Point(l.x1, l.y1), Point(l.x2, l.y2));
+        }
+        for (const Worksheet::Box& b : page.boxes) {
+            painter_.setPen(Pen(b.stroke));
+            painter_.drawRect(
+                QRectF(Point(b.left, b.top), Point(b.left + b.width, b.top + b.height)));
+        }
+        painter_.setPen(Qt::black);
+        for (const Worksheet::Text& t : page.texts) {
+            const auto& [font, metrics] = Font(t.points, t.bold);
+            const QString text = ToQString(t.text);
+            QPointF at = Point(t.x, t.y);
+            if (t.anchor != Worksheet::Anchor::Start) {
+                const qreal width = metrics.horizontalAdvance(text);
+                at.rx() -= t.anchor == Worksheet::Anchor::Middle ? width / 2 : width;
+            }
+            painter_.setFont(font);
+            painter_.drawText(at, text);
+        }
+    }
+
+  private:
+    QPointF Point(double x, double y) const { return {x * unitsPerMm_, y * unitsPerMm_}; }
+
+    // Black, at the layout's width; square ends and mitred corners, so that
+    // the edges of a figure meet as on the screen's square pen.
+    QPen Pen(double widthMm) const {
+        return {Qt::black, widthMm * unitsPerMm_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin};
+    }
+
+    // A font of the layout with its metrics on this device, made once.
+    const std::pair<QFont, QFontMetricsF>& Font(double points, bool bold) {
+        const auto key = std::make_pair(points, bold);
+        auto at = fonts_.find(key);
+        if (at == fonts_.end()) {
+            QFont font(Family);
+            font.setPointSizeF(points);
+            font.setBold(bold);
+            at = fonts_.emplace(key, std::make_pair(font, QFontMetricsF(font, &writer_))).first;
+        }
+        return at->second;
+    }
+
+    QPdfWriter& writer_;
+    QPainter& painter_;
+    double unitsPerMm_;
+    std::map<std::pair<double, bool>, std::pair<QFont, QFontMetricsF>> fonts_;
+};
+
+} // namespace
+
+bool Write(const std::vector<Worksheet::Page>& pages, QIODevice& device, const QString& creator) {
+    QPdfWriter writer(&device);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(pages.empty() ? QString() : ToQString(pages.front().title));
+    writer.setCreator(creator);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return false;
+    }
+    PageDrawer drawer(writer, painter);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            writer.newPage();
+        }
+        drawer.Draw(pages[i]);
+    }
+    return painter.end();
+}
+
+} // namespace WorksheetPdf
