@@ -1526,6 +1526,21 @@ class ChosenSet(unittest.TestCase):
         if ENGINE != "webkit":
             self.assertEqual(page.engine.console(), [])
 
+    def test_from_disk(self):
+        """Opened from the disk, as from a shared folder: the worksheet, and
+        its link to the drill of the set."""
+        page = Page(1, 1000, 760, from_disk=True)
+        self.addCleanup(page.close)
+        page.engine.get(f"{page.url}#worksheet={SET}")
+        page.wait_for(lambda: page.js("return document.querySelectorAll('svg.sheet').length") == 2,
+                      "the worksheet")
+        weights, *_ = self.sheet(page)
+        page.click("Drill")
+        page.wait_for(lambda: page.js("return document.title") == SET_TITLE and
+                      page.value("Text3") not in (None, ""), "the drill of the set")
+        self.assertEqual(page.value("Text3"), str(weights[0]))
+        self.assertEqual(page.js("return location.protocol"), "file:")
+
     def warnings(self, page):
         """The console's messages since the page was last opened."""
         if ENGINE == "webkit":
