@@ -199,11 +199,12 @@ TEST(SheetMarkup, EscapedAndPlaced) {
         << svg;
 }
 
-// The view: the print button and the link to the same set's drill before
-// the pages.
+// The view: its heading, the print button and the link to the same set's
+// drill before the pages.
 TEST(SheetMarkup, WorksheetView) {
     const std::vector<Worksheet::Page> pages = Worksheet::ForSet(12);
     const std::string view = SheetMarkup::WorksheetView(12, pages);
+    EXPECT_TRUE(view.starts_with("<div id=\"SheetBar\"><h1>" + pages[0].title + "</h1>"));
     const std::size_t button = view.find("<button id=\"Print\" type=\"button\">印刷</button>");
     const std::size_t link = view.find("<a id=\"Drill\" href=\"#set=12\">");
     ASSERT_NE(button, std::string::npos) << view.substr(0, 300);

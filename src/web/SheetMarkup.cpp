@@ -181,7 +181,9 @@ std::string PageSvg(const Worksheet::Page& page) {
 }
 
 std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages) {
-    std::string markup = "<div id=\"SheetBar\"><button id=\"" + std::string(PrintButton) +
+    // The view's heading is the worksheet's, the pupil's page's title.
+    std::string markup = "<div id=\"SheetBar\"><h1>" + PageMarkup::Escaped(pages.front().title) +
+                         "</h1><button id=\"" + std::string(PrintButton) +
                          "\" type=\"button\">印刷</button><a id=\"" + std::string(DrillLink) +
                          "\" href=\"" + SetFragment(set) + "\">このセットを練習する</a></div>";
     for (const Worksheet::Page& page : pages) {

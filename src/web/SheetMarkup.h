@@ -54,9 +54,10 @@ std::string PageSvg(const Worksheet::Page& page);
 inline constexpr std::string_view PrintButton = "Print";
 inline constexpr std::string_view DrillLink = "Drill";
 
-// The worksheet view of set 0..59: a bar with 印刷 and a link to the drill
-// of the same set, then each page of Worksheet::ForSet as SVG. It takes the
-// place of the form, in the page's main landmark.
+// The worksheet view of set 0..59: a bar with the worksheet's title as the
+// page's heading, 印刷 and a link to the drill of the same set, then each
+// page of Worksheet::ForSet as SVG. It takes the place of the form, in the
+// page's main landmark.
 std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages);
 
 } // namespace SheetMarkup
