@@ -3,8 +3,10 @@
 // out for printing instead.
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/ProblemSet.h"
 #include "host/Worksheet.h"

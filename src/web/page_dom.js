@@ -220,6 +220,7 @@
     if (notice) notice.remove();
     document.documentElement.classList.add("sheets");
     document.querySelector("main").innerHTML = PageDom.text(markup);
+    // The print button (SheetMarkup::PrintButton); Ctrl+P prints the same.
     document.getElementById("Print").addEventListener("click", function () { print(); });
   },
 
