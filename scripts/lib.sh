@@ -45,6 +45,9 @@ TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python
 # WebKitGTK's MiniBrowser (the engine of Safari on iPads) on an Xvfb of the
 # test's own (xvfb is above).
 TEST_PACKAGES+=(firefox-esr python3-websocket webkit2gtk-driver)
+# The worksheet view printed to PDF by Chromium and Firefox is read back
+# with poppler-utils' pdftotext and pdfinfo: its text and its pages' size.
+TEST_PACKAGES+=(poppler-utils)
 
 # ...and axe-core, which checks the page's accessibility in its tests and
 # which Debian does not package: from the npm registry, pinned by

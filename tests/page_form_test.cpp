@@ -19,6 +19,7 @@
 #include "PageStandIn.h"
 #include "figure/CubeFigure.h"
 #include "form/FormLayout.h"
+#include "host/ProblemSet.h"
 #include "web/PageForm.h"
 #include "web/PageMarkup.h"
 
@@ -209,6 +210,34 @@ INSTANTIATE_TEST_SUITE_P(Views, PageCanvas, ::testing::ValuesIn(Views),
                              return "r" + name + "_" + std::to_string(int(info.param.width)) + "x" +
                                     std::to_string(int(info.param.height));
                          });
+
+// A set chosen by the page's address (#set=N): the page poses that set's
+// ten problems as PoseSet works them out, each graded right with the
+// density its answer key gives.
+TEST(PageChosenSet, PosesTheSetsProblems) {
+    for (const int set : {0, 7, 59}) {
+        SCOPED_TRACE(set);
+        ResetPage();
+        PageForm form(set);
+        form.Show();
+        ASSERT_EQ(form.ChosenSet(), set);
+        const ProblemSet problems = PoseSet(set);
+        const auto press = [&form](const std::string& name) {
+            form.HandleEvent(PageEventKind::Press, static_cast<int>(FormLayout::IndexNamed(name)));
+        };
+        for (int q = 1; q <= static_cast<int>(problems.size()); ++q) {
+            SCOPED_TRACE(q);
+            const PosedProblem& problem = problems[static_cast<std::size_t>(q - 1)];
+            EXPECT_EQ(form.GetText({ControlName::Text3}), problem.weightText);
+            for (const char digit : std::to_string(problem.density)) {
+                press(std::string("Command2_") + digit);
+            }
+            press("Command3");
+            EXPECT_EQ(form.GetText({ControlName::Text2, q}), "○");
+            press("Command5");
+        }
+    }
+}
 
 // What the page gives a screen reader: the figure's image named by the
 // figure's words with each problem, and the status saying the host's

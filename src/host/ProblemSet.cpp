@@ -1,6 +1,7 @@
 #include "host/ProblemSet.h"
 
 #include <cassert>
+#include <charconv>
 
 #include "figure/CubeFigure.h"
 #include "form/RandomSource.h"
@@ -83,7 +84,9 @@ PosedProblem Posed(const RecordedRun& run, const Form1::Variables& state, std::s
     problem.layers = static_cast<int>(state.Layers);
     problem.density = static_cast<int>(state.Density);
     problem.weightText = run.weight;
-    problem.weight = std::stoll(run.weight);
+    // from_chars, not stoll: the page's build (no exceptions, no printf)
+    // would carry stoll's error report and the printf beneath it.
+    std::from_chars(run.weight.data(), run.weight.data() + run.weight.size(), problem.weight);
     problem.cubes = static_cast<int>(problem.weight / problem.density);
     for (int f = 1; f <= FootprintCount; ++f) {
         const Footprint& shape = FootprintTable[static_cast<std::size_t>(f)];

@@ -74,6 +74,21 @@ void page_describe_figure(const char* words);
 // focus, as the status's text; the same words again are read again too.
 void page_say(const char* words);
 
+// The address's fragment (location.hash, "" for none): its length in bytes,
+// then the bytes by page_take_value.
+int page_fragment_size();
+// From now on, a new fragment (a teacher's link pasted into the open tab,
+// the worksheet's link to the drill) loads the page afresh, which then
+// reads it.
+void page_follow_fragment();
+// A warning on the browser's console.
+void page_warn(const char* text);
+// The page's title (document.title).
+void page_set_title(const char* title);
+// The worksheet view's markup (SheetMarkup) takes the form's place in the
+// page's main landmark; its print button prints the page.
+void page_show_sheets(const char* markup);
+
 // The form goes and the ended screen shows, its button focused.
 void page_end();
 // Loads the page afresh: a new run.

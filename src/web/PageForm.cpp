@@ -16,7 +16,11 @@ int RowOf(Control control) {
 
 } // namespace
 
-PageForm::PageForm() : FormHost(Drawing::ByteOrder::Rgba), firstView_(ReadView()) {
+PageForm::PageForm(std::optional<int> set)
+    : FormHost(Drawing::ByteOrder::Rgba), firstView_(ReadView()) {
+    if (set) {
+        ChooseSet(*set);
+    }
     std::string names;
     for (const FormLayout::ControlEntry& entry : FormLayout::Controls) {
         names += std::string(entry.name) + " ";

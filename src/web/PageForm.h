@@ -4,6 +4,7 @@
 // PageDom.h.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/FormHost.h"
@@ -12,8 +13,9 @@
 class PageForm : public FormHost {
   public:
     // Attaches to the page's elements and runs Form_Load, which leaves them
-    // as the file holds them.
-    PageForm();
+    // as the file holds them; poses the set chosen, if any (ProblemSet.h),
+    // else the one the clock's second picks.
+    explicit PageForm(std::optional<int> set = std::nullopt);
 
     // Makes the controls usable, places the form on whole device pixels and
     // focuses its first control; the first problem appears once the page is

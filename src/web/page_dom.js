@@ -194,6 +194,36 @@
     status.textContent = status.textContent == words ? words + "\u00a0" : words;
   },
 
+  page_fragment_size__deps: ["$PageDom"],
+  page_fragment_size: function () {
+    PageDom.value = new TextEncoder().encode(location.hash);
+    return PageDom.value.length;
+  },
+
+  page_follow_fragment: function () {
+    addEventListener("hashchange", function () { location.reload(); });
+  },
+
+  page_warn__deps: ["$PageDom"],
+  page_warn: function (text) {
+    console.warn(PageDom.text(text));
+  },
+
+  page_set_title__deps: ["$PageDom"],
+  page_set_title: function (title) {
+    document.title = PageDom.text(title);
+  },
+
+  page_show_sheets__deps: ["$PageDom"],
+  page_show_sheets: function (markup) {
+    var notice = document.getElementById("Unsupported");
+    if (notice) notice.remove();
+    document.documentElement.classList.add("sheets");
+    document.querySelector("main").innerHTML = PageDom.text(markup);
+    // The print button (SheetMarkup::PrintButton); Ctrl+P prints the same.
+    document.getElementById("Print").addEventListener("click", function () { print(); });
+  },
+
   page_end__deps: ["$PageDom"],
   page_end: function () {
     PageDom.form.remove();

@@ -1391,6 +1391,185 @@ class ScoreCaption(unittest.TestCase):
             page.close()
 
 
+# A set a teacher chooses (#set=N) and its worksheet (#worksheet=N).
+SET = 7
+SET_TITLE = f"密度の練習問題（セット{SET}）"
+SHEET_TITLE = f"密度の練習問題　セット{SET}"
+# What the page refuses, falling back to the clock: a blank, out of range, a
+# sign, a trailing letter, a huge number, a percent-encoded digit, and a
+# worksheet out of range.
+REFUSED_FRAGMENTS = ["#set=", "#set=60", "#set=-1", "#set=7abc", "#set=99999999999999999999",
+                     "#set=%37", "#worksheet=60"]
+# In WebKit, whose automation runs no script before the page's, the server
+# puts this in the page: the console's warnings and errors from the start.
+EARLY_CONSOLE = ("window.__early = []; for (const level of ['error', 'warn']) {"
+                 " const original = console[level];"
+                 " console[level] = (...args) => {"
+                 " window.__early.push(`${level}: ${args.join(' ')}`);"
+                 " original.apply(console, args); }; }")
+
+
+def print_to_pdf(page):
+    """The page printed to PDF by the engine itself: Chromium on the paper
+    the page's style sheet asks for (DevTools' printToPDF), Firefox on A4
+    without margins (WebDriver BiDi's print, which sets the paper itself);
+    returns (pages, [(width, height)] in points, text laid out as printed).
+    WebKitGTK's WebDriver does not print."""
+    if ENGINE == "chromium":
+        data = page.cdp("Page.printToPDF", preferCSSPageSize=True)["data"]
+    else:
+        data = page.engine.bidi("browsingContext.print", context=page.engine.context,
+                                page={"width": 21.0, "height": 29.7}, shrinkToFit=False,
+                                margin={"top": 0, "bottom": 0, "left": 0, "right": 0})["data"]
+    with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
+        pdf.write(base64.b64decode(data))
+        pdf.flush()
+        info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", pdf.name], check=True,
+                              capture_output=True, text=True).stdout
+        text = subprocess.run(["pdftotext", "-layout", pdf.name, "-"], check=True,
+                              capture_output=True, text=True).stdout
+    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    sizes = [(float(w), float(h)) for w, h in
+             re.findall(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)]
+    return pages, sizes, text
+
+
+class ChosenSet(unittest.TestCase):
+    """A set chosen by the address: its worksheet (the pupil's page and the
+    answer key as SVG, the figures named, a print button and a link to the
+    drill, neither printed; printed, one A4 page each, in Chromium and
+    Firefox, read back with pdftotext); the link, a new fragment in the open
+    tab, loads the drill of that set, which poses the worksheet's ten
+    problems and grades the key's answers right; and the fragments the page
+    refuses, each with one warning on the console and a title that names
+    no set."""
+
+    def sheet(self, page):
+        """The worksheet's problems as its own text gives them: each
+        problem's weight (pupil's page), shape and answer (the key)."""
+        texts = page.js("return [...document.querySelectorAll('svg.sheet')]"
+                        ".map(s => [...s.querySelectorAll('text')].map(t => t.textContent))")
+        self.assertEqual(len(texts), 2)
+        weights = [int(w) for t in texts[0] for w in re.findall(r"^この物体の重さは(\d+)g重です。$", t)]
+        shapes = [tuple(map(int, m)) for t in texts[1]
+                  for m in re.findall(r"^横(\d+)×奥(\d+)×(\d+)段＝\d+個$", t)]
+        answers = [int(a) for t in texts[1] for a in re.findall(r"^答え　(\d+)g重/立方cm$", t)]
+        self.assertEqual((len(weights), len(shapes), len(answers)), (10, 10, 10), texts)
+        return weights, shapes, answers
+
+    def test_worksheet_then_its_drill(self):
+        page = Page(1, 1000, 760)
+        self.addCleanup(page.close)
+        page.engine.get(f"{page.url}#worksheet={SET}")
+        page.wait_for(lambda: page.js("return document.querySelectorAll('svg.sheet').length") == 2,
+                      "the worksheet")
+        self.assertEqual(page.js("return document.title"), SHEET_TITLE)
+        self.assertIsNone(page.js("return document.getElementById('Form1')"))
+        weights, shapes, answers = self.sheet(page)
+        # The key and each figure named by its words, as in the drill.
+        page.js("document.querySelectorAll('svg [role=img]').forEach((e, i) => e.id = 'Picture' + i)")
+        named = [accessible(page, f"Picture{i}") for i in range(11)]
+        self.assertEqual(named, [("image", KEY_WORDS)] +
+                         [("image", f"横に{a}個、奥に{d}個並んだ立方体が{l}段に積まれています")
+                          for a, d, l in shapes])
+        self.assertEqual(accessible(page, "Print"), ("button", "印刷"))
+        self.assertTrue(page.displayed("Print") and page.displayed("Drill"))
+        # 印刷 prints (here into a stand-in for the browser's print).
+        page.js("window.printed = 0; window.print = () => ++window.printed")
+        page.click("Print")
+        page.wait_for(lambda: page.js("return window.printed") == 1, "print()")
+
+        if ENGINE != "webkit":
+            pages, sizes, text = print_to_pdf(page)
+            self.assertEqual(pages, 2, text)
+            for width, height in sizes:
+                self.assertAlmostEqual(width, 595.3, delta=1)
+                self.assertAlmostEqual(height, 841.9, delta=1)
+            printed = {int(q): int(w) for q, w in
+                       re.findall(r"\((\d+)\)\s*この物体の重さは(\d+)g重です", text)}
+            self.assertEqual([printed.get(q) for q in range(1, 11)], weights, text)
+            rows = re.findall(r"\((\d+)\)\s+横(\d+)×奥(\d+)×(\d+)段＝\d+個\s+(\d+)÷\d+＝(\d+)"
+                              r"\s+答え\s+(\d+)g重/立方cm", text)
+            self.assertEqual([(int(q), (int(a), int(d), int(l)), int(w), int(x), int(y))
+                              for q, a, d, l, w, x, y in rows],
+                             [(q + 1, shapes[q], weights[q], answers[q], answers[q])
+                              for q in range(10)], text)
+            self.assertNotIn("印刷", text)
+            self.assertNotIn(page.text("Drill"), text)
+        if ENGINE == "chromium":
+            # As printed: each sheet exactly A4, the bar left out.
+            page.cdp("Emulation.setEmulatedMedia", media="print")
+            sizes = page.js("return [...document.querySelectorAll('svg.sheet')].map(s => {"
+                            " const r = s.getBoundingClientRect(); return [r.width, r.height]; })")
+            self.assertEqual(len(sizes), 2)
+            for width, height in sizes:
+                # 96 CSS pixels to the inch, to the browser's layout unit.
+                self.assertAlmostEqual(width, 210 * 96 / 25.4, delta=0.05)
+                self.assertAlmostEqual(height, 297 * 96 / 25.4, delta=0.05)
+            self.assertFalse(page.displayed("Print"))
+            page.cdp("Emulation.setEmulatedMedia", media="")
+
+        # The link to the drill: the open tab loads it afresh, with the set.
+        page.click("Drill")
+        page.wait_for(lambda: page.js("return document.title") == SET_TITLE and
+                      page.value("Text3") not in (None, ""), "the drill of the set")
+        self.assertIsNone(page.js("return document.querySelector('svg')"))
+        for question in range(1, 11):
+            self.assertEqual(page.value("Text3"), str(weights[question - 1]), question)
+            for digit in str(answers[question - 1]):
+                page.click(f"Command2_{digit}")
+            page.click("Command3")
+            page.wait_for(lambda: page.value(f"Text2_{question}") != "", "the grade")
+            self.assertEqual(page.value(f"Text2_{question}"), "○", question)
+            page.click("Command5")
+        page.wait_for(page.ended, "the end of the run")
+        if ENGINE != "webkit":
+            self.assertEqual(page.engine.console(), [])
+
+    def test_from_disk(self):
+        """Opened from the disk, as from a shared folder: the worksheet, and
+        its link to the drill of the set."""
+        page = Page(1, 1000, 760, from_disk=True)
+        self.addCleanup(page.close)
+        page.engine.get(f"{page.url}#worksheet={SET}")
+        page.wait_for(lambda: page.js("return document.querySelectorAll('svg.sheet').length") == 2,
+                      "the worksheet")
+        weights, *_ = self.sheet(page)
+        page.click("Drill")
+        page.wait_for(lambda: page.js("return document.title") == SET_TITLE and
+                      page.value("Text3") not in (None, ""), "the drill of the set")
+        self.assertEqual(page.value("Text3"), str(weights[0]))
+        self.assertEqual(page.js("return location.protocol"), "file:")
+
+    def warnings(self, page):
+        """The console's messages since the page was last opened."""
+        if ENGINE == "webkit":
+            return page.js("return window.__early || []")
+        seen = page.engine.console()
+        if ENGINE == "firefox":  # every message the tab has had
+            seen, self.seen = seen[self.seen:], len(seen)
+        return seen
+
+    def test_refused_fragments(self):
+        self.seen = 0
+        page = Page(1, 1000, 760, first_script=EARLY_CONSOLE if ENGINE == "webkit" else None)
+        self.addCleanup(page.close)
+        for fragment in REFUSED_FRAGMENTS:
+            with self.subTest(fragment=fragment):
+                page.engine.get("about:blank")
+                page.engine.get(page.url + fragment)
+                page.wait_for(lambda: page.value("Text3") not in (None, ""), "the first problem")
+                self.assertEqual(page.js("return document.title"), "密度の練習問題")
+                said = self.warnings(page)
+                self.assertEqual(len(said), 1, said)
+                self.assertTrue(said[0].lower().startswith("warn"), said)
+                self.assertIn(f"「{fragment}」", said[0])
+        # A teacher's link pasted into the open tab: the page loads afresh
+        # and poses the set.
+        page.js(f"location.hash = '#set={SET}'")
+        page.wait_for(lambda: page.js("return document.title") == SET_TITLE and
+                      page.value("Text3") not in (None, ""), "the drill of the set")
+
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in ENGINES:
         sys.exit(f"usage: page_test.py {{{'|'.join(ENGINES)}}} [TestClass ...]")

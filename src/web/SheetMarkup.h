@@ -1,0 +1,63 @@
+// What the page's address asks for, and the worksheet view as markup: a
+// chosen set (#set=N) or a set's worksheet laid out for printing
+// (#worksheet=N), each page of Worksheet::ForSet as SVG. Plain text rules,
+// kept apart from the code that talks to the browser so that they build and
+// are tested on the host too.
+// Plain C++: no toolkit, no emscripten.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/Worksheet.h"
+
+namespace SheetMarkup {
+
+// What the address's fragment asks for.
+struct Request {
+    // The worksheet of `set` instead of the drill.
+    bool worksheet = false;
+    // The drill poses this set (or the worksheet shows it); none: the
+    // clock's second picks it, as without a fragment.
+    std::optional<int> set;
+    // A fragment the page does not understand, as it was given ("#set=60"):
+    // the drill falls back to the clock and says so on the console.
+    std::string refused;
+};
+
+// The fragment as location.hash gives it: "" (none), "#set=7",
+// "#worksheet=7". The number is read by ParseSetNumber alone, as the
+// window's --set reads it; the fragment is not percent-decoded first (a
+// teacher's link writes its digits as digits).
+Request ReadFragment(std::string_view fragment);
+
+// The console's line for a refused fragment, naming it.
+std::string RefusedWarning(std::string_view fragment);
+
+// The address of the drill that poses a set, relative to the page: "#set=7".
+std::string SetFragment(int set);
+
+// A number of millimetres (or points) as markup writes it: at most three
+// decimals, without trailing zeros: "15", "0.3", "3.351".
+std::string Millimetres(double value);
+
+// One page as SVG: 210 × 297 user units, one a millimetre, drawn in black on
+// the page's white; the texts as real text in the form's Japanese Gothic
+// fonts, escaped; each picture (the key, each figure) an image named by its
+// words, holding the lines drawn in its area, where it is read: after the
+// last text above it that starts within its width.
+std::string PageSvg(const Worksheet::Page& page);
+
+// The ids of the worksheet view's controls: the print button, and the link
+// back to the drill; neither is printed.
+inline constexpr std::string_view PrintButton = "Print";
+inline constexpr std::string_view DrillLink = "Drill";
+
+// The worksheet view of set 0..59: a bar with the worksheet's title as the
+// page's heading, 印刷 and a link to the drill of the same set, then each
+// page of Worksheet::ForSet as SVG. It takes the place of the form, in the
+// page's main landmark.
+std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages);
+
+} // namespace SheetMarkup
