@@ -55,7 +55,10 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 Ten questions on density, in Japanese. Each shows a block built of
 one-cubic-centimetre cubes and its weight in gram-weight; the pupil counts
 the cubes, divides, and enters the density on an on-screen keypad.
-A right answer scores 10 points; a wrong one shows the correct answer.]])
+A right answer scores 10 points; a wrong one shows the correct answer.
+A teacher can give the whole class the same set of ten questions
+(--set N) and print it as a worksheet with its answer key, a PDF file
+(--worksheet N -o FILE).]])
 set(CPACK_STRIP_FILES ON)
 # The package's directories as Debian wants them, whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
