@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +82,41 @@ class WindowPart final : public QAccessibleInterface {
     QString name_;
     WindowPart* parent_ = nullptr;
     std::vector<WindowPart*> children_;
+};
+
+// How the window has a screen reader say something once, politely and
+// without moving the focus. From Qt 6.8 on, an announcement event carries
+// the words. Before it (Qt 6.4 of Debian 12), a notification shows them, as
+// its text: screen readers read a notification as it is shown. A moment
+// later, once they have had it, the text is taken away again, so that the
+// window read from the top does not end with words said long before.
+class Announcer final {
+  public:
+    explicit Announcer(QWidget* window);
+
+    void Say(const QString& words);
+
+    // What a screen reader finds of it in the window, each once: the
+    // notification and its text (nothing from Qt 6.8 on).
+    std::vector<WindowPart*> Parts() const;
+    // Where it stands among the window's children, last (null from Qt 6.8
+    // on).
+    WindowPart* Notification() const;
+
+  private:
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // How long the notification keeps its text after showing it.
+    static constexpr std::chrono::milliseconds KeptFor{2000};
+    // Shown to screen readers only, and only by the event that announces
+    // its text: a widget would send them one as the window opens and
+    // another as it closes.
+    WindowPart* notification_;
+    WindowPart* text_;
+    QTimer clearing_;
+    void SetText(const QString& words);
+#else
+    QWidget* window_;
+#endif
 };
 
 // The window for a screen reader: its controls, with the parts of the
@@ -340,20 +377,10 @@ void QuizWindow::BuildControls() {
 }
 
 void QuizWindow::BuildParts() {
-    constexpr FormLayout::Rect nowhere{0, 0, 0, 0};
     key_ = new WindowPart(this, QAccessible::Graphic, KeyArea);
     key_->SetName(ToQString(UnitCubeKeyWords));
     figure_ = new WindowPart(this, QAccessible::Graphic, FigureArea);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Shown to screen readers only, and only by the event that announces
-    // its text: a widget would send them one as the window opens and
-    // another as it closes.
-    notification_ = new WindowPart(this, QAccessible::Notification, nowhere);
-    announcement_ = new WindowPart(this, QAccessible::StaticText, nowhere);
-    notification_->Adopt(announcement_);
-#else
-    Q_UNUSED(nowhere);
-#endif
+    announcer_ = std::make_unique<Announcer>(this);
     for (WindowPart* part : Parts()) {
         QAccessible::registerAccessibleInterface(part);
     }
@@ -361,23 +388,22 @@ void QuizWindow::BuildParts() {
 
 std::vector<WindowPart*> QuizWindow::Parts() const {
     std::vector<WindowPart*> parts{key_, figure_};
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    parts.push_back(notification_);
-    parts.push_back(announcement_);
-#endif
+    for (WindowPart* part : announcer_->Parts()) {
+        parts.push_back(part);
+    }
     return parts;
 }
 
 // Read in the order a sighted pupil reads the form: the key with its
-// caption beside it (Label2), the figure before the weight's sentence
-// (Label3), the notification last.
+// caption beside it, the figure before the weight's sentence, the
+// notification last.
 std::vector<QAccessibleInterface*>
 QuizWindow::AccessibleChildren(const std::vector<QAccessibleInterface*>& controls) const {
-    if (widgets_.size() < FormLayout::Controls.size() || key_ == nullptr) {
+    if (widgets_.size() < FormLayout::Controls.size() || announcer_ == nullptr) {
         return controls; // still being built
     }
-    const QWidget* keyCaption = widgets_[FormLayout::IndexNamed("Label2")];
-    const QWidget* weightSentence = widgets_[FormLayout::IndexNamed("Label3")];
+    const QWidget* keyCaption = widgets_[FormLayout::IndexNamed(KeyCaption)];
+    const QWidget* weightSentence = widgets_[FormLayout::IndexNamed(WeightSentence)];
     std::vector<QAccessibleInterface*> all;
     for (QAccessibleInterface* control : controls) {
         if (control->object() == keyCaption) {
@@ -388,9 +414,9 @@ QuizWindow::AccessibleChildren(const std::vector<QAccessibleInterface*>& control
         }
         all.push_back(control);
     }
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    all.push_back(notification_);
-#endif
+    if (WindowPart* notification = announcer_->Notification()) {
+        all.push_back(notification);
+    }
     return all;
 }
 
@@ -403,21 +429,60 @@ void QuizWindow::FigureDescribed() {
     QAccessible::updateAccessibility(&event);
 }
 
-// Polite, and the focus stays where it is. Where Qt has the announcement
-// event, that; before it (Qt 6.4 of Debian 12), the notification shows the
-// text: screen readers read a notification as it is shown.
 void QuizWindow::Announce(std::string_view text) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(this, ToQString(text));
-    QAccessible::updateAccessibility(&event);
-#else
-    announcement_->SetName(ToQString(text));
-    QAccessibleEvent named(announcement_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
+    announcer_->Say(ToQString(text));
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+
+Announcer::Announcer(QWidget* window)
+    : notification_(new WindowPart(window, QAccessible::Notification, {0, 0, 0, 0})),
+      text_(new WindowPart(window, QAccessible::StaticText, {0, 0, 0, 0})) {
+    notification_->Adopt(text_);
+    clearing_.setSingleShot(true);
+    QObject::connect(&clearing_, &QTimer::timeout, [this] { SetText({}); });
+}
+
+void Announcer::Say(const QString& words) {
+    SetText(words);
     QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-#endif
+    clearing_.start(KeptFor);
 }
+
+// A screen reader that keeps names learns the new one from the event.
+void Announcer::SetText(const QString& words) {
+    text_->SetName(words);
+    QAccessibleEvent named(text_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+}
+
+std::vector<WindowPart*> Announcer::Parts() const {
+    return {notification_, text_};
+}
+
+WindowPart* Announcer::Notification() const {
+    return notification_;
+}
+
+#else
+
+Announcer::Announcer(QWidget* window) : window_(window) {}
+
+void Announcer::Say(const QString& words) {
+    QAccessibleAnnouncementEvent event(window_, words);
+    QAccessible::updateAccessibility(&event);
+}
+
+std::vector<WindowPart*> Announcer::Parts() const {
+    return {};
+}
+
+WindowPart* Announcer::Notification() const {
+    return nullptr;
+}
+
+#endif
 
 void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlEntry& entry) {
     connect(button, &QPushButton::clicked, this, [this, &entry] { Press(entry); });
