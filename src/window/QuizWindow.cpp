@@ -127,15 +127,15 @@ class WindowAccessible final : public QAccessibleWidget {
 
     int childCount() const override { return static_cast<int>(Children().size()); }
     QAccessibleInterface* child(int index) const override {
-        const std::vector<QAccessibleInterface*> all = Children();
-        return index >= 0 && index < static_cast<int>(all.size())
-                   ? all[static_cast<std::size_t>(index)]
+        const std::vector<QAccessibleInterface*> children = Children();
+        return index >= 0 && index < static_cast<int>(children.size())
+                   ? children[static_cast<std::size_t>(index)]
                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::vector<QAccessibleInterface*> all = Children();
-        const auto at = std::find(all.begin(), all.end(), child);
-        return at == all.end() ? -1 : static_cast<int>(at - all.begin());
+        const std::vector<QAccessibleInterface*> children = Children();
+        const auto at = std::find(children.begin(), children.end(), child);
+        return at == children.end() ? -1 : static_cast<int>(at - children.begin());
     }
     // What lies at a point of the screen: the topmost shown control there
     // (a later one lies above an earlier one), else the area of the drawing.
@@ -404,20 +404,20 @@ QuizWindow::AccessibleChildren(const std::vector<QAccessibleInterface*>& control
     }
     const QWidget* keyCaption = widgets_[FormLayout::IndexNamed(KeyCaption)];
     const QWidget* weightSentence = widgets_[FormLayout::IndexNamed(WeightSentence)];
-    std::vector<QAccessibleInterface*> all;
+    std::vector<QAccessibleInterface*> readingOrder;
     for (QAccessibleInterface* control : controls) {
         if (control->object() == keyCaption) {
-            all.push_back(key_);
+            readingOrder.push_back(key_);
         }
         if (control->object() == weightSentence) {
-            all.push_back(figure_);
+            readingOrder.push_back(figure_);
         }
-        all.push_back(control);
+        readingOrder.push_back(control);
     }
     if (WindowPart* notification = announcer_->Notification()) {
-        all.push_back(notification);
+        readingOrder.push_back(notification);
     }
-    return all;
+    return readingOrder;
 }
 
 void QuizWindow::FigureDescribed() {
