@@ -97,7 +97,10 @@ void page_describe_figure(const char* words) {
 void page_say(const char* words) {
     page.said.emplace_back(words);
 }
-void page_end() {}
+void page_end() {
+    page.ended = true;
+    page.saidBeforeEnd = page.said.size();
+}
 void page_reload() {}
 
 } // extern "C"

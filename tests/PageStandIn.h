@@ -5,6 +5,7 @@
 // visibility a test gives it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,6 +33,10 @@ struct StandInPage {
     // text the status said, in order.
     std::string figureName;
     std::vector<std::string> said;
+    // Whether the form has gone for the ended screen, and how many texts
+    // the status had said by then.
+    bool ended = false;
+    std::size_t saidBeforeEnd = 0;
 
     std::string Style(int element, const std::string& property) const;
 };

@@ -162,10 +162,10 @@ void Enter(PlainHost& host, int number) {
     }
 }
 
-// A whole quiz of wrong and right answers and ignored presses: each grading
-// and each new problem is announced once, as it happened; the first problem
-// (posed as the window opens), the keys, a 次 that is ignored and the end
-// are not.
+// A whole quiz of wrong and right answers and ignored presses: each grading,
+// each new problem and the end are announced once, as they happened; the
+// first problem (posed as the window opens), the keys, a 次 that is ignored
+// and presses after the end are not.
 TEST(FormHost, AnnouncesEachGradingAndEachNewProblemOnce) {
     PlainHost host;
     ASSERT_TRUE(host.Activate());
@@ -208,9 +208,19 @@ TEST(FormHost, AnnouncesEachGradingAndEachNewProblemOnce) {
         }
     }
     EXPECT_TRUE(host.ended);
-    EXPECT_TRUE(host.announced.empty());
-    Press(host, "Command3");
-    EXPECT_TRUE(host.announced.empty());
+    const std::vector<std::string> ended{std::string(EndedAnnouncement)};
+    EXPECT_EQ(host.announced, ended);
+    for (const char* after : {"Command3", "Command5", "Command1", "Command2_1"}) {
+        Press(host, after);
+    }
+    EXPECT_EQ(host.announced, ended);
+
+    // 終了 ends the run at any point, told the same.
+    PlainHost quitting;
+    ASSERT_TRUE(quitting.Activate());
+    Press(quitting, "Command1");
+    EXPECT_TRUE(quitting.ended);
+    EXPECT_EQ(quitting.announced, ended);
 }
 
 // Both front-ends follow the screen's ratio before every paint. The picture

@@ -60,11 +60,13 @@ std::vector<std::string> Ids(const std::string& markup) {
 }
 
 // Every control once, in the table's order (later ones above earlier ones),
-// inside the form after its canvas, with the ended screen after the form,
-// both in the page's main landmark; the key's and the figure's images
-// either side of the key's caption, as a pupil reads them, and the status
-// last in the form; nothing that takes input is enabled; no style
-// attribute, which the page's policy refuses.
+// inside the form after its canvas, with the status and the ended screen
+// after the form (the status outlasts it, to say the run has ended), all in
+// the page's main landmark; the key's and the figure's images either side
+// of the key's caption, as a pupil reads them; the ended screen's heading
+// a heading of the first level that describes its button; nothing that
+// takes input is enabled; no style attribute, which the page's policy
+// refuses.
 TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
     const LoadedForm form;
     const std::string markup = PageMarkup::FormMarkup(form.Rows());
@@ -78,19 +80,22 @@ TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
             expected.emplace_back("Figure");
         }
     }
-    expected.insert(expected.end(), {"Status", "Ended", "Restart"});
+    expected.insert(expected.end(), {"Status", "Ended", "EndedHeading", "Restart"});
     EXPECT_EQ(Ids(markup), expected);
     EXPECT_EQ(markup.find("style="), std::string::npos);
     EXPECT_EQ(markup.rfind("<main><div id=\"Form1\">", 0), 0U);
-    EXPECT_TRUE(markup.ends_with("</div></main>"));
-    EXPECT_LT(markup.find("</div>\n<div id=\"Ended\" hidden>"), markup.size());
+    EXPECT_TRUE(markup.ends_with(
+        "</div>\n<div id=\"Status\" role=\"status\"></div>\n<div id=\"Ended\" hidden>"
+        R"(<p id="EndedHeading" role="heading" aria-level="1">終了しました</p>)"
+        R"(<button id="Restart" type="button" aria-describedby="EndedHeading">)"
+        "もう一度はじめる</button></div></main>"))
+        << markup.substr(markup.rfind("</div>\n<div id=\"Status"));
     // The key named by its words; the figure hidden from screen readers
-    // until the program names it; the status a polite live region; the drawing itself unread.
+    // until the program names it; the drawing itself unread.
     EXPECT_NE(markup.find(R"(<div id="Key" role="img" aria-label="1立方cmの立方体"></div>)"),
               std::string::npos);
     EXPECT_NE(markup.find(R"(<div id="Figure" role="img" aria-hidden="true"></div>)"),
               std::string::npos);
-    EXPECT_NE(markup.find(R"(<div id="Status" role="status"></div>)"), std::string::npos);
     EXPECT_NE(markup.find(R"(height="341" aria-hidden="true"></canvas>)"), std::string::npos);
 
     for (const ControlEntry& row : form.Rows()) {
@@ -128,6 +133,8 @@ TEST(PageFile, FormStyleHasARuleForEachControl) {
     EXPECT_NE(css.find("\n#Key{left:15px;top:75px;width:66px;height:36px}\n"), std::string::npos);
     EXPECT_NE(css.find("\n#Figure{left:55px;top:180px;width:311px;height:161px}\n"),
               std::string::npos);
+    // The status is read, never shown: clipped away whole, taking no room.
+    EXPECT_NE(css.find("\n#Status{position:absolute;clip-path:inset(50%)}\n"), std::string::npos);
     EXPECT_NE(css.find("\n" + PageMarkup::BlankRule(*FormLayout::FindRow("Label7"))),
               std::string::npos);
     EXPECT_EQ(css.rfind("#Form1{width:792px;height:573px;", 0), 0U);

@@ -241,7 +241,8 @@ TEST(PageChosenSet, PosesTheSetsProblems) {
 
 // What the page gives a screen reader: the figure's image named by the
 // figure's words with each problem, and the status saying the host's
-// announcement once after 入力 and after 次, nothing after a key.
+// announcement once after 入力 and after 次, nothing after a key, and the
+// end once the form has gone for the ended screen.
 TEST(PageScreenReader, FigureNamedAndEachPressSaidOnce) {
     ResetPage();
     PageForm form;
@@ -262,6 +263,11 @@ TEST(PageScreenReader, FigureNamedAndEachPressSaidOnce) {
     EXPECT_EQ(Page().figureName, form.FigureWords());
     EXPECT_TRUE(Page().said.back().starts_with("第2問。" + form.FigureWords() + "。"))
         << Page().said.back();
+    press("Command1");
+    EXPECT_TRUE(Page().ended);
+    EXPECT_EQ(Page().saidBeforeEnd, 2U);
+    EXPECT_EQ(Page().said.size(), 3U);
+    EXPECT_EQ(Page().said.back(), "終了しました");
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "RecordingForm.h"
 #include "figure/CubeFigure.h"
@@ -195,17 +198,27 @@ TEST(Window, NextLeavesOnScreenWhatAWholeRepaintShows) {
     }
 }
 
-// What the window last announced to screen readers, where it announces by
-// showing them a notification (before Qt 6.8; later releases send the
-// announcement as an event, which only a screen reader's bus receives: the
-// x11 tests listen there).
-QString Announced(QAccessibleInterface* form) {
+// The window's notification, where it announces by showing them one
+// (before Qt 6.8; later releases send the announcement as an event, which
+// only a screen reader's bus receives: the x11 tests listen there), or null.
+QAccessibleInterface* Notification(QAccessibleInterface* form) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessibleInterface* last = form->child(form->childCount() - 1);
     if (last->role() == QAccessible::Notification && last->childCount() == 1) {
-        return last->child(0)->text(QAccessible::Name);
+        return last;
     }
-    return "no notification";
+#else
+    Q_UNUSED(form);
+#endif
+    return nullptr;
+}
+
+// What the notification's text reads now.
+QString Announced(QAccessibleInterface* form) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleInterface* notification = Notification(form);
+    return notification != nullptr ? notification->child(0)->text(QAccessible::Name)
+                                   : "no notification";
 #else
     Q_UNUSED(form);
     return {};
@@ -235,10 +248,29 @@ int FootprintShown(const QuizWindow& window) {
     return 0;
 }
 
+// The window's shown children as a screen reader reading by position meets
+// them: from the top, and those at one height from the left.
+std::vector<QAccessibleInterface*> ReadByPosition(QAccessibleInterface* form) {
+    std::vector<QAccessibleInterface*> shown;
+    for (int i = 0; i < form->childCount(); ++i) {
+        QAccessibleInterface* child = form->child(i);
+        if (!child->state().invisible && !child->rect().isEmpty()) {
+            shown.push_back(child);
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](auto* a, auto* b) {
+        return std::pair(a->rect().top(), a->rect().left()) <
+               std::pair(b->rect().top(), b->rect().left());
+    });
+    return shown;
+}
+
 // A screen reader finds the key and the figure as images named by their
 // words, read just before the caption and the weight's sentence beside them
-// and found at their places; the figure's name follows each problem; after
-// 入力 and 次 the window announces what changed.
+// and found at their places, where nothing hidden is found; the figure's
+// name follows each problem; after 入力 and 次, and at the end, the window
+// announces what changed, and takes the words away again a moment later.
+// (Offscreen, Qt sends no accessibility event: the x11 tests hear them.)
 TEST(Window, ScreenReadersFindTheFigureAndWhatChanged) {
     QuizWindow window;
     window.ShowCentred();
@@ -263,21 +295,46 @@ TEST(Window, ScreenReadersFindTheFigureAndWhatChanged) {
     EXPECT_EQ(figure->text(QAccessible::Name).toStdString(), figureWords());
     EXPECT_EQ(form->indexOfChild(figure), label3 - 1);
     EXPECT_EQ(figure->parent(), form);
-    // Found where they are drawn; a control over the figure's area is found
-    // as itself.
+    // Read by position, the key comes before its caption, and the figure
+    // before the weight's row: its sentence, its box and its unit.
+    const std::vector<QAccessibleInterface*> byPosition = ReadByPosition(form);
+    auto at = [&](QAccessibleInterface* child) {
+        return std::find(byPosition.begin(), byPosition.end(), child) - byPosition.begin();
+    };
+    EXPECT_LT(at(key), at(named("Label2")));
+    EXPECT_LT(at(named("Label2")), at(figure));
+    for (const char* weightRow : {"Label3", "Text3", "Label4"}) {
+        EXPECT_LT(at(figure), at(named(weightRow))) << weightRow;
+    }
+    // Found where they are drawn, the figure up to the weight's row; a
+    // control over the figure's area is found as itself; a hidden control
+    // (Label8, until a wrong answer) is not found.
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(key->rect(), QRect(origin + QPoint(KeyArea.left, KeyArea.top),
                                  QSize(KeyArea.width, KeyArea.height)));
-    EXPECT_EQ(form->childAt(origin.x() + 60, origin.y() + 300), figure);
-    EXPECT_EQ(form->childAt(origin.x() + 40, origin.y() + 100), key);
-    EXPECT_EQ(form->childAt(origin.x() + 300, origin.y() + 160), named("Label3"));
+    const struct {
+        int x, y;
+        QAccessibleInterface* found;
+    } probes[] = {{60, 300, figure},   {60, 150, figure}, {360, 340, figure},
+                  {40, 100, key},      {80, 110, key},    {300, 160, named("Label3")},
+                  {600, 280, nullptr}, {5, 300, nullptr}};
+    for (const auto& probe : probes) {
+        EXPECT_EQ(form->childAt(origin.x() + probe.x, origin.y() + probe.y), probe.found)
+            << probe.x << "," << probe.y;
+    }
 
     const int density = static_cast<int>(window.Quiz().State().Density);
     Click(window, "Command3"); // nothing entered: wrong
     EXPECT_EQ(Announced(form), Expected("×。正解は " + std::to_string(density) + "。得点0点"));
+    EXPECT_EQ(form->childAt(origin.x() + 600, origin.y() + 280), named("Label8"));
     ClickNumber(window, density);
     Click(window, "Command3");
     EXPECT_EQ(Announced(form), Expected("○。得点10点"));
+    if (Notification(form) != nullptr) {
+        // Taken away once said: read from the top, the window does not end
+        // with it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Announced(form).isEmpty(); }, 10000));
+    }
     for (int question = 2; question <= Form1::Questions; ++question) {
         Click(window, "Command5");
         EXPECT_EQ(figure->text(QAccessible::Name).toStdString(), figureWords());
@@ -286,6 +343,11 @@ TEST(Window, ScreenReadersFindTheFigureAndWhatChanged) {
                            "。この物体の重さは" + Edit(window, "Text3")->text().toStdString() +
                            "g重です"));
     }
+    // The tenth 次 ends the run: the window closes, saying so.
+    Click(window, "Command5");
+    EXPECT_TRUE(window.Quiz().Ended());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Announced(form), Expected("終了しました"));
 }
 
 TEST(Window, ClosingTheWindowEndsTheQuizLikeQuit) {

@@ -3,14 +3,6 @@
 #include <cassert>
 #include <string>
 
-namespace {
-
-constexpr int CubeWidth = 50;   // one cube along the front face
-constexpr int LayerHeight = 20; // one layer
-constexpr int DepthStep = 15;   // one cube of depth: 15 right, 15 up
-
-} // namespace
-
 void DrawBlock(FormServices& form, const Footprint& shape, int layers) {
     const int xl = shape.XL;
     const int xr = xl + CubeWidth * shape.W;
@@ -57,17 +49,8 @@ void DrawCubeStack(FormServices& form, int footprint, int layers) {
 }
 
 void UnitCubeKey(FormServices& form) {
-    struct Segment {
-        int x1, y1, x2, y2;
-    };
-    // Top face, the rest of the front face, the rest of the side face.
-    static constexpr Segment segments[] = {
-        {30, 75, 80, 75},  {80, 75, 65, 90},  {65, 90, 15, 90},
-        {15, 90, 30, 75},  {15, 90, 15, 110}, {15, 110, 65, 110},
-        {65, 110, 65, 90}, {65, 110, 80, 95}, {80, 95, 80, 75},
-    };
-    for (const Segment& s : segments) {
-        form.DrawLine(s.x1, s.y1, s.x2, s.y2, Yellow);
+    for (const KeyEdge& edge : UnitCubeKeyEdges) {
+        form.DrawLine(edge.x1, edge.y1, edge.x2, edge.y2, Yellow);
     }
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 // A sentence ends where a sighted pupil's eye moves on: a screen reader
 // pauses there.
-constexpr std::string_view Stop = "。";
+constexpr std::string_view FullStop = "。";
 
 constexpr std::string_view Caption(std::string_view name) {
     return FormLayout::Controls[FormLayout::IndexNamed(name)].text;
@@ -26,10 +26,10 @@ constexpr std::string_view WeightAfter = Caption("Label4");
 std::string GradedAnnouncement(std::string_view mark, std::string_view correction,
                                std::string_view score) {
     std::string text(mark);
-    text += Stop;
+    text += FullStop;
     if (!correction.empty()) {
         text += correction;
-        text += Stop;
+        text += FullStop;
     }
     text += ScoreBefore;
     text += score;
@@ -39,9 +39,9 @@ std::string GradedAnnouncement(std::string_view mark, std::string_view correctio
 
 std::string QuestionAnnouncement(int number, std::string_view figure, std::string_view weight) {
     std::string text = "第" + std::to_string(number) + "問";
-    text += Stop;
+    text += FullStop;
     text += figure;
-    text += Stop;
+    text += FullStop;
     text += WeightBefore;
     text += weight;
     text += WeightAfter;

@@ -1,7 +1,8 @@
-// What a screen reader is told after the pupil presses 入力 or 次, so that a
-// pupil who cannot see the form hears what changed on it without moving the
-// focus: composed from the texts the quiz set, in the words the form frames
-// them with. The front-ends hand these texts to their screen readers.
+// What a screen reader is told after the pupil presses 入力 or 次, or ends
+// the run, so that a pupil who cannot see the form hears what changed on it
+// without moving the focus: composed from the texts the quiz set, in the
+// words the form frames them with. The front-ends hand these texts to their
+// screen readers.
 // Plain C++: no toolkit.
 #pragma once
 
@@ -18,3 +19,7 @@ std::string GradedAnnouncement(std::string_view mark, std::string_view correctio
 // sentence the form shows it in:
 // 「第2問。横に4個、奥に3個並んだ立方体が3段に積まれています。この物体の重さは672g重です」.
 std::string QuestionAnnouncement(int number, std::string_view figure, std::string_view weight);
+
+// Once the run has ended (the tenth 次, or 終了): the words of the page's
+// ended screen.
+inline constexpr std::string_view EndedAnnouncement = "終了しました";

@@ -1,9 +1,10 @@
 #include "host/FormHost.h"
 
 #include "host/Announcement.h"
+#include "quiz/NumberText.h"
 
 FormHost::FormHost(Drawing::ByteOrder order)
-    : form_(relay_), drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, order) {}
+    : form_(*this), drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, order) {}
 
 void FormHost::Load() {
     form_.Form_Load();
@@ -36,17 +37,26 @@ bool FormHost::Activate() {
 }
 
 void FormHost::Press(const FormLayout::ControlEntry& button) {
-    relay_.handled = {};
+    if (form_.Ended()) {
+        return; // the form is gone; the handlers would do nothing
+    }
     switch (button.action) {
     case FormLayout::Action::Quit:
         form_.Command1_Click();
         break;
     case FormLayout::Action::Input:
         form_.Command3_Click();
+        AnnounceGrading();
         break;
-    case FormLayout::Action::Next:
+    case FormLayout::Action::Next: {
+        const int question = form_.State().QuestionNumber;
         form_.Command5_Click();
+        // Ignored while the weight box is empty; the tenth ends the run.
+        if (!form_.Ended() && form_.State().QuestionNumber != question) {
+            AnnounceQuestion();
+        }
         break;
+    }
     case FormLayout::Action::Key:
         form_.Command2_Click(button.index);
         break;
@@ -54,14 +64,20 @@ void FormHost::Press(const FormLayout::ControlEntry& button) {
         break;
     }
     if (form_.Ended()) {
-        return; // the form is gone
+        Announce(EndedAnnouncement);
     }
-    const Relay::Handled& set = relay_.handled;
-    if (!set.mark.empty()) {
-        Announce(GradedAnnouncement(set.mark, set.correction, relay_.score));
-    } else if (set.newFigure) {
-        Announce(QuestionAnnouncement(form_.State().QuestionNumber, figureWords_, set.weight));
-    }
+}
+
+void FormHost::AnnounceGrading() {
+    const Form1::Variables& quiz = form_.State();
+    const std::string mark = GetText({ControlName::Text2, quiz.QuestionNumber});
+    Announce(GradedAnnouncement(mark, mark == Form1::WrongMark ? form_.CorrectAnswer() : "",
+                                PlainNumberText(quiz.Score)));
+}
+
+void FormHost::AnnounceQuestion() {
+    Announce(QuestionAnnouncement(form_.State().QuestionNumber, figureWords_,
+                                  GetText({ControlName::Text3})));
 }
 
 void FormHost::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
@@ -94,75 +110,4 @@ double FormHost::NextRandom() {
 
 int FormHost::ClockSeconds() {
     return chosenSet_ ? *chosenSet_ : LocalClockSeconds();
-}
-
-// The relay: every call goes on to the host as it is.
-
-void FormHost::Relay::DrawLine(int x1, int y1, int x2, int y2, Colour colour) {
-    host_.DrawLine(x1, y1, x2, y2, colour);
-}
-
-void FormHost::Relay::DrawBox(int x1, int y1, int x2, int y2, Colour colour) {
-    host_.DrawBox(x1, y1, x2, y2, colour);
-}
-
-void FormHost::Relay::ClearDrawing() {
-    host_.ClearDrawing();
-}
-
-void FormHost::Relay::DescribeFigure(std::string_view words) {
-    handled.newFigure = true;
-    host_.DescribeFigure(words);
-}
-
-std::string FormHost::Relay::GetText(Control box) const {
-    return host_.GetText(box);
-}
-
-void FormHost::Relay::SetText(Control box, std::string_view text) {
-    switch (box.name) {
-    case ControlName::Text2:
-        handled.mark = text;
-        break;
-    case ControlName::Text3:
-        handled.weight = text;
-        break;
-    case ControlName::Text6:
-        score = text;
-        break;
-    default:
-        break;
-    }
-    host_.SetText(box, text);
-}
-
-void FormHost::Relay::SetCaption(Control label, std::string_view text) {
-    if (label.name == ControlName::Label8) {
-        handled.correction = text;
-    }
-    host_.SetCaption(label, text);
-}
-
-void FormHost::Relay::SetVisible(Control label, bool shown) {
-    host_.SetVisible(label, shown);
-}
-
-void FormHost::Relay::SetPosition(Control box, int left, int top) {
-    host_.SetPosition(box, left, top);
-}
-
-void FormHost::Relay::EndProgram() {
-    host_.EndProgram();
-}
-
-void FormHost::Relay::SeedRandom(int seed) {
-    host_.SeedRandom(seed);
-}
-
-double FormHost::Relay::NextRandom() {
-    return host_.NextRandom();
-}
-
-int FormHost::Relay::ClockSeconds() {
-    return host_.ClockSeconds();
 }

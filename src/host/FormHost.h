@@ -4,8 +4,9 @@
 // and it implements the parts of FormServices that do not depend on the
 // toolkit (the drawing, the random numbers, the clock). A front-end derives
 // from it and adds only what talks to its toolkit: the controls, events and
-// showing the drawing's pixels. After 入力 and 次 it tells the front-end
-// what a screen reader is to announce (Announcement.h).
+// showing the drawing's pixels. After 入力 and 次, and at the end of the run,
+// it tells the front-end what a screen reader is to announce
+// (Announcement.h).
 // Plain C++: no toolkit.
 #pragma once
 
@@ -49,8 +50,8 @@ class FormHost : public FormServices {
 
     // Runs the handler of the button in this row of the control table: Quit,
     // Input, Next or a keypad key with its index (once the quiz has ended,
-    // the handlers do nothing); then, where it graded the entry or posed a
-    // new problem, hands what changed to Announce.
+    // the handlers do nothing); then, where it graded the entry, posed a new
+    // problem or ended the run, hands what changed to Announce.
     void Press(const FormLayout::ControlEntry& button);
 
     // FormServices
@@ -87,44 +88,17 @@ class FormHost : public FormServices {
     // its screen readers.
     virtual void FigureDescribed() {}
     // What a screen reader is to say now, once, politely and without moving
-    // the focus (after 入力 and 次; Announcement.h says what).
+    // the focus (after 入力 and 次, and at the end; Announcement.h says
+    // what). At the end it comes after EndProgram.
     virtual void Announce(std::string_view /*text*/) {}
 
   private:
-    // Stands between the quiz and the front-end: passes every call on, and
-    // notes what the quiz set that the announcements tell.
-    class Relay final : public FormServices {
-      public:
-        explicit Relay(FormHost& host) : host_(host) {}
-        // What one handler set.
-        struct Handled {
-            std::string mark;       // in a scoreboard cell (Text2)
-            std::string correction; // Label8's caption
-            std::string weight;     // Text3
-            bool newFigure = false;
-        };
-        Handled handled;
-        std::string score; // Text6, as last set
+    // What 入力 changed: the mark it left in the question's cell, the correct
+    // answer where the answer was wrong, and the score.
+    void AnnounceGrading();
+    // What 次 posed: the question's number, the figure and the weight.
+    void AnnounceQuestion();
 
-        void DrawLine(int x1, int y1, int x2, int y2, Colour colour) override;
-        void DrawBox(int x1, int y1, int x2, int y2, Colour colour) override;
-        void ClearDrawing() override;
-        void DescribeFigure(std::string_view words) override;
-        std::string GetText(Control box) const override;
-        void SetText(Control box, std::string_view text) override;
-        void SetCaption(Control label, std::string_view text) override;
-        void SetVisible(Control label, bool shown) override;
-        void SetPosition(Control box, int left, int top) override;
-        void EndProgram() override;
-        void SeedRandom(int seed) override;
-        double NextRandom() override;
-        int ClockSeconds() override;
-
-      private:
-        FormHost& host_;
-    };
-
-    Relay relay_{*this};
     Form1 form_;
     RandomSource random_;
     Drawing drawing_;

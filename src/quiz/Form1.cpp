@@ -107,16 +107,19 @@ void Form1::Command3_Click() {
     }
     const std::string entry = form_.GetText(Text7);
     form_.SetText(Text4, entry);
-    const auto density = static_cast<std::int64_t>(vars_.Density);
     if (EntryValue(entry) == static_cast<double>(vars_.Density)) {
-        form_.SetText(Text2(vars_.QuestionNumber), "○");
+        form_.SetText(Text2(vars_.QuestionNumber), RightMark);
         vars_.Score += PointsPerAnswer;
         form_.SetText(Text6, PlainNumberText(vars_.Score));
     } else {
-        form_.SetText(Text2(vars_.QuestionNumber), "×");
-        form_.SetCaption(Label8, "正解は" + BlankNumberText(density));
+        form_.SetText(Text2(vars_.QuestionNumber), WrongMark);
+        form_.SetCaption(Label8, CorrectAnswer());
         form_.SetVisible(Label8, true);
     }
+}
+
+std::string Form1::CorrectAnswer() const {
+    return "正解は" + BlankNumberText(static_cast<std::int64_t>(vars_.Density));
 }
 
 void Form1::Command5_Click() {

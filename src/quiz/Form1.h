@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "form/FormServices.h"
 
@@ -21,6 +23,9 @@ class Form1 {
 
     inline static constexpr int Questions = 10;
     inline static constexpr int PointsPerAnswer = 10;
+    // The marks a graded answer leaves in its question's cell (Text2).
+    inline static constexpr std::string_view RightMark = "○";
+    inline static constexpr std::string_view WrongMark = "×";
 
     explicit Form1(FormServices& form) : form_(form) {}
 
@@ -35,6 +40,9 @@ class Form1 {
     void Command1_Click(); // Quit
 
     const Variables& State() const { return vars_; }
+    // Label8's caption after a wrong answer to the question posed: 正解は and
+    // the density, 「正解は 7」.
+    std::string CorrectAnswer() const;
     bool Ended() const { return ended_; }
 
   private:

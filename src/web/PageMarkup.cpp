@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "figure/CubeFigure.h"
+#include "host/Announcement.h"
 #include "host/FormHost.h"
 
 namespace PageMarkup {
@@ -262,28 +263,30 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
                          std::to_string(FiguresRight) + "\" height=\"" +
                          std::to_string(FiguresBottom) + "\" aria-hidden=\"true\"></canvas>";
     for (FormLayout::ControlEntry row : rows) {
-        const bool keyCaption = row.name == KeyCaption;
-        if (keyCaption) {
+        if (row.name == KeyCaption) {
             markup += "\n" + DrawingMarkup(KeyElement, UnitCubeKeyWords);
+        }
+        if (row.name == WeightSentence) {
+            markup += "\n" + DrawingMarkup(FigureElement, {});
         }
         // Until the program is ready, nothing takes input.
         if (row.kind != FormLayout::Kind::Label) {
             row.enabled = false;
         }
         markup += "\n" + Markup(row);
-        if (keyCaption) {
-            markup += "\n" + DrawingMarkup(FigureElement, {});
-        }
     }
-    // What the program says after each answer and each new question
-    // (PageForm), read once by a screen reader and shown nowhere.
-    markup += "\n<div id=\"" + std::string(StatusElement) + "\" role=\"status\"></div>";
+    // What the program says after each answer, each new question and the
+    // end (PageForm), read once by a screen reader and shown nowhere: after
+    // the form, which goes at the end while the status stays to say so.
+    markup += "\n</div>\n<div id=\"" + std::string(StatusElement) + "\" role=\"status\"></div>";
     // A page cannot close its tab: at the end the form goes, and one line,
     // the ended screen's heading, says the run is over, with a button that
-    // starts a new one.
-    return markup + "\n</div>\n<div id=\"Ended\" hidden><p role=\"heading\" aria-level=\"1\">"
-                    "終了しました</p>"
-                    "<button id=\"Restart\" type=\"button\">もう一度はじめる</button></div></main>";
+    // starts a new one, described by that line (the focus moves to it).
+    const std::string heading(EndedHeadingElement);
+    return markup + "\n<div id=\"Ended\" hidden><p id=\"" + heading +
+           "\" role=\"heading\" aria-level=\"1\">" + Escaped(EndedAnnouncement) +
+           "</p><button id=\"Restart\" type=\"button\" aria-describedby=\"" + heading +
+           "\">もう一度はじめる</button></div></main>";
 }
 
 std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
@@ -322,8 +325,9 @@ std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {
     css +=
         "#Surface{width:" + CssPixels(FiguresRight) + ";height:" + CssPixels(FiguresBottom) + "}\n";
     css += PlaceRule(KeyElement, KeyArea) + PlaceRule(FigureElement, FiguresDrawnArea);
-    // The status shows nothing: all of it is clipped away.
-    css += "#" + std::string(StatusElement) + "{clip-path:inset(50%)}\n";
+    // The status shows nothing: all of it is clipped away, and it takes no
+    // room on the page.
+    css += "#" + std::string(StatusElement) + "{position:absolute;clip-path:inset(50%)}\n";
     for (const FormLayout::ControlEntry& row : rows) {
         css += "#" + std::string(row.name) + "{" + Declarations(row) + "}\n";
         css += BlankRule(row);

@@ -40,14 +40,14 @@ std::string BlankRule(const FormLayout::ControlEntry& row);
 std::string CaptionMarkup(std::string_view caption);
 
 // The elements that are not controls of the table: where the page's screen
-// readers find the key and the figure, and what the program says to them
-// (PageForm).
+// readers find the key and the figure (just before the rows KeyCaption and
+// WeightSentence name, as a pupil reads the form), what the program says to
+// them (PageForm), and the ended screen's heading, which describes its
+// button.
 inline constexpr std::string_view KeyElement = "Key";
 inline constexpr std::string_view FigureElement = "Figure";
 inline constexpr std::string_view StatusElement = "Status";
-// The label beside the key (を1立方cmの直方体とします): the key's image stands
-// just before it, the figure's just after it, as a pupil reads the form.
-inline constexpr std::string_view KeyCaption = "Label2";
+inline constexpr std::string_view EndedHeadingElement = "EndedHeading";
 
 // A control's element with its attributes and text, as markup. The label
 // with the form's title is a heading, the others plain blocks of text.
@@ -61,9 +61,10 @@ std::string Declarations(const FormLayout::ControlEntry& entry);
 // The whole form as the page's file holds it, made at build time from the
 // rows of the control table in the state that start-up leaves them in
 // (LoadedForm), in the page's main landmark: the form's element with the
-// canvas, every control, the key's and the figure's images for screen
-// readers and the status they hear; and the ended screen, hidden. Until the program is ready, every
-// control that takes input is disabled, so that nothing a pupil does is lost or half done; the
+// canvas, every control and the key's and the figure's images for screen
+// readers; the status they hear, which outlasts the form; and the ended
+// screen, hidden. Until the program is ready, every control that takes
+// input is disabled, so that nothing a pupil does is lost or half done; the
 // program enables those the table enables once it has attached.
 std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows);
 

@@ -12,7 +12,7 @@
     canvas: null,
     context: null,
     // A box's text as UTF-8, between page_value_size and page_take_value.
-    value: null,
+    valueBytes: null,
     ratioQuery: null,
     decoder: null,
     // Whether the form's first frame has been painted, and what to do once
@@ -97,14 +97,14 @@
 
   page_value_size__deps: ["$PageDom"],
   page_value_size: function (row) {
-    PageDom.value = new TextEncoder().encode(PageDom.rows[row].value);
-    return PageDom.value.length;
+    PageDom.valueBytes = new TextEncoder().encode(PageDom.rows[row].value);
+    return PageDom.valueBytes.length;
   },
 
   page_take_value__deps: ["$PageDom"],
   page_take_value: function (bytes) {
-    HEAPU8.set(PageDom.value, bytes);
-    PageDom.value = null;
+    HEAPU8.set(PageDom.valueBytes, bytes);
+    PageDom.valueBytes = null;
   },
 
   page_set_markup__deps: ["$PageDom"],

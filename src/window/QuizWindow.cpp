@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -83,6 +85,41 @@ class WindowPart final : public QAccessibleInterface {
     std::vector<WindowPart*> children_;
 };
 
+// How the window has a screen reader say something once, politely and
+// without moving the focus. From Qt 6.8 on, an announcement event carries
+// the words. Before it (Qt 6.4 of Debian 12), a notification shows them, as
+// its text: screen readers read a notification as it is shown. A moment
+// later, once they have had it, the text is taken away again, so that the
+// window read from the top does not end with words said long before.
+class Announcer final {
+  public:
+    explicit Announcer(QWidget* window);
+
+    void Say(const QString& words);
+
+    // What a screen reader finds of it in the window, each once: the
+    // notification and its text (nothing from Qt 6.8 on).
+    std::vector<WindowPart*> Parts() const;
+    // Where it stands among the window's children, last (null from Qt 6.8
+    // on).
+    WindowPart* Notification() const;
+
+  private:
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // How long the notification keeps its text after showing it.
+    static constexpr std::chrono::milliseconds KeptFor{2000};
+    // Shown to screen readers only, and only by the event that announces
+    // its text: a widget would send them one as the window opens and
+    // another as it closes.
+    WindowPart* notification_;
+    WindowPart* text_;
+    QTimer clearing_;
+    void SetText(const QString& words);
+#else
+    QWidget* window_;
+#endif
+};
+
 // The window for a screen reader: its controls, with the parts of the
 // window that have no widget among them (QuizWindow::AccessibleChildren).
 class WindowAccessible final : public QAccessibleWidget {
@@ -91,15 +128,15 @@ class WindowAccessible final : public QAccessibleWidget {
 
     int childCount() const override { return static_cast<int>(Children().size()); }
     QAccessibleInterface* child(int index) const override {
-        const std::vector<QAccessibleInterface*> all = Children();
-        return index >= 0 && index < static_cast<int>(all.size())
-                   ? all[static_cast<std::size_t>(index)]
+        const std::vector<QAccessibleInterface*> children = Children();
+        return index >= 0 && index < static_cast<int>(children.size())
+                   ? children[static_cast<std::size_t>(index)]
                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::vector<QAccessibleInterface*> all = Children();
-        const auto at = std::find(all.begin(), all.end(), child);
-        return at == all.end() ? -1 : static_cast<int>(at - all.begin());
+        const std::vector<QAccessibleInterface*> children = Children();
+        const auto at = std::find(children.begin(), children.end(), child);
+        return at == children.end() ? -1 : static_cast<int>(at - children.begin());
     }
     // What lies at a point of the screen: the topmost shown control there
     // (a later one lies above an earlier one), else the area of the drawing.
@@ -345,20 +382,10 @@ void QuizWindow::BuildControls() {
 }
 
 void QuizWindow::BuildParts() {
-    constexpr FormLayout::Rect nowhere{0, 0, 0, 0};
     key_ = new WindowPart(this, QAccessible::Graphic, KeyArea);
     key_->SetName(ToQString(UnitCubeKeyWords));
     figure_ = new WindowPart(this, QAccessible::Graphic, FigureArea);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Shown to screen readers only, and only by the event that announces
-    // its text: a widget would send them one as the window opens and
-    // another as it closes.
-    notification_ = new WindowPart(this, QAccessible::Notification, nowhere);
-    announcement_ = new WindowPart(this, QAccessible::StaticText, nowhere);
-    notification_->Adopt(announcement_);
-#else
-    Q_UNUSED(nowhere);
-#endif
+    announcer_ = std::make_unique<Announcer>(this);
     for (WindowPart* part : Parts()) {
         QAccessible::registerAccessibleInterface(part);
     }
@@ -366,37 +393,36 @@ void QuizWindow::BuildParts() {
 
 std::vector<WindowPart*> QuizWindow::Parts() const {
     std::vector<WindowPart*> parts{key_, figure_};
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    parts.push_back(notification_);
-    parts.push_back(announcement_);
-#endif
+    for (WindowPart* part : announcer_->Parts()) {
+        parts.push_back(part);
+    }
     return parts;
 }
 
 // Read in the order a sighted pupil reads the form: the key with its
-// caption beside it (Label2), the figure before the weight's sentence
-// (Label3), the notification last.
+// caption beside it, the figure before the weight's sentence, the
+// notification last.
 std::vector<QAccessibleInterface*>
 QuizWindow::AccessibleChildren(const std::vector<QAccessibleInterface*>& controls) const {
-    if (widgets_.size() < FormLayout::Controls.size() || key_ == nullptr) {
+    if (widgets_.size() < FormLayout::Controls.size() || announcer_ == nullptr) {
         return controls; // still being built
     }
-    const QWidget* keyCaption = widgets_[FormLayout::IndexNamed("Label2")];
-    const QWidget* weightSentence = widgets_[FormLayout::IndexNamed("Label3")];
-    std::vector<QAccessibleInterface*> all;
+    const QWidget* keyCaption = widgets_[FormLayout::IndexNamed(KeyCaption)];
+    const QWidget* weightSentence = widgets_[FormLayout::IndexNamed(WeightSentence)];
+    std::vector<QAccessibleInterface*> readingOrder;
     for (QAccessibleInterface* control : controls) {
         if (control->object() == keyCaption) {
-            all.push_back(key_);
+            readingOrder.push_back(key_);
         }
         if (control->object() == weightSentence) {
-            all.push_back(figure_);
+            readingOrder.push_back(figure_);
         }
-        all.push_back(control);
+        readingOrder.push_back(control);
     }
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    all.push_back(notification_);
-#endif
-    return all;
+    if (WindowPart* notification = announcer_->Notification()) {
+        readingOrder.push_back(notification);
+    }
+    return readingOrder;
 }
 
 void QuizWindow::FigureDescribed() {
@@ -408,21 +434,60 @@ void QuizWindow::FigureDescribed() {
     QAccessible::updateAccessibility(&event);
 }
 
-// Polite, and the focus stays where it is. Where Qt has the announcement
-// event, that; before it (Qt 6.4 of Debian 12), the notification shows the
-// text: screen readers read a notification as it is shown.
 void QuizWindow::Announce(std::string_view text) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(this, ToQString(text));
-    QAccessible::updateAccessibility(&event);
-#else
-    announcement_->SetName(ToQString(text));
-    QAccessibleEvent named(announcement_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
+    announcer_->Say(ToQString(text));
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+
+Announcer::Announcer(QWidget* window)
+    : notification_(new WindowPart(window, QAccessible::Notification, {0, 0, 0, 0})),
+      text_(new WindowPart(window, QAccessible::StaticText, {0, 0, 0, 0})) {
+    notification_->Adopt(text_);
+    clearing_.setSingleShot(true);
+    QObject::connect(&clearing_, &QTimer::timeout, [this] { SetText({}); });
+}
+
+void Announcer::Say(const QString& words) {
+    SetText(words);
     QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-#endif
+    clearing_.start(KeptFor);
 }
+
+// A screen reader that keeps names learns the new one from the event.
+void Announcer::SetText(const QString& words) {
+    text_->SetName(words);
+    QAccessibleEvent named(text_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+}
+
+std::vector<WindowPart*> Announcer::Parts() const {
+    return {notification_, text_};
+}
+
+WindowPart* Announcer::Notification() const {
+    return notification_;
+}
+
+#else
+
+Announcer::Announcer(QWidget* window) : window_(window) {}
+
+void Announcer::Say(const QString& words) {
+    QAccessibleAnnouncementEvent event(window_, words);
+    QAccessible::updateAccessibility(&event);
+}
+
+std::vector<WindowPart*> Announcer::Parts() const {
+    return {};
+}
+
+WindowPart* Announcer::Notification() const {
+    return nullptr;
+}
+
+#endif
 
 void QuizWindow::Connect(QPushButton* button, const FormLayout::ControlEntry& entry) {
     connect(button, &QPushButton::clicked, this, [this, &entry] { Press(entry); });

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "form/FormLayout.h"
 #include "host/FormHost.h"
 
+class Announcer;
 class QAccessibleInterface;
 class QLabel;
 class QLineEdit;
@@ -62,7 +64,7 @@ class QuizWindow : public QWidget, public FormHost {
     // Keeps the drawing at the window's device pixel ratio.
     void FollowScreenRatio();
     // What a screen reader hears: the figure's new words as its name, and
-    // the announcements after 入力 and 次.
+    // the announcements after 入力 and 次 and at the end.
     void FigureDescribed() override;
     void Announce(std::string_view text) override;
 
@@ -77,13 +79,9 @@ class QuizWindow : public QWidget, public FormHost {
     // Every control's widget, in the order of the table's rows.
     std::vector<QWidget*> widgets_;
     // What a screen reader finds in the window that has no widget: the key
-    // and the figure, as images named by their words, and (where Qt has no
-    // announcement event) a notification that carries the announcements,
-    // with the text it shows screen readers.
+    // and the figure, as images named by their words, and what tells it
+    // the announcements.
     WindowPart* key_ = nullptr;
     WindowPart* figure_ = nullptr;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    WindowPart* notification_ = nullptr;
-    WindowPart* announcement_ = nullptr;
-#endif
+    std::unique_ptr<Announcer> announcer_;
 };

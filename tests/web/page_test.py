@@ -1149,8 +1149,10 @@ def chromium_tree(page):
 
     def walk(node):
         if not node.get("ignored"):
+            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            properties["description"] = node.get("description", {}).get("value")
             order.append((node.get("role", {}).get("value"), node.get("name", {}).get("value"),
-                          {p["name"]: p["value"].get("value") for p in node.get("properties", [])}))
+                          properties))
         for child in node.get("childIds", []):
             if child in nodes:
                 walk(nodes[child])
@@ -1162,12 +1164,13 @@ def chromium_tree(page):
 class ScreenReader(PageTest):
     """What a screen reader finds: the title a heading, the form in main,
     the key and the figure as images named by their words (the figure's
-    read back from its pixels), and a status that says the grade after
-    Input and the new question after Next, once each, the focus staying
-    where it is. In chromium from its accessibility tree (with the order a
-    reader meets them); in firefox and WebKit as far as their automation
-    tells the role and name of an element, the status's text from the
-    page."""
+    read back from its pixels), and a status, never seen, that says the
+    grade after Input and the new question after Next, once each, the focus
+    staying where it is; and at the end of the run, the end, with the focus
+    on the restart button, which the ended screen's heading describes. In
+    chromium from its accessibility tree (with the order a reader meets
+    them); in firefox and WebKit as far as their automation tells the role
+    and name of an element, the status's text from the page."""
 
     width, height = 1024, 768
 
@@ -1193,6 +1196,19 @@ class ScreenReader(PageTest):
         self.page.click("Command2_10")
         for digit in str(number):
             self.page.click(f"Command2_{digit}")
+
+    def assert_status_unseen(self):
+        """Nothing of the status shows: its box on the screen is the page's
+        own colour behind it, every pixel."""
+        page = self.page
+        left, top, width, height = page.js(
+            "const r = document.getElementById('Status').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height]")
+        self.assertGreater(width * height, 0)
+        shot = page.screenshot()
+        box = [round(v * page.ratio) for v in (left, top, left + width, top + height)]
+        colours = set(shot.crop(box).getdata())
+        self.assertEqual(colours, {shot.getpixel((box[0], box[1]))}, "the status shows")
 
     def assert_figure(self):
         footprint, layers, density = self.page.read_problem()
@@ -1234,6 +1250,7 @@ class ScreenReader(PageTest):
         self.press_by_keyboard("Command3")
         said = f"×。正解は {density}。得点0点"
         page.wait_for(lambda: self.status().strip() == said, "the wrong answer said")
+        self.assert_status_unseen()
         first = page.js("return document.getElementById('Status').textContent")
         self.press_by_keyboard("Command3")
         page.wait_for(lambda: page.js("return document.getElementById('Status').textContent")
@@ -1257,6 +1274,37 @@ class ScreenReader(PageTest):
         self.page.click("Command2_1")
         self.assertEqual(self.status(), f"第2問。{figure_words(footprint, layers)}。"
                                         f"この物体の重さは{page.value('Text3')}g重です")
+
+    def test_end_told(self):
+        """The tenth Next: the form goes, the status says so, once, and the
+        focus moves to the restart button, described by the ended screen's
+        heading."""
+        page = self.page
+        for question in range(2, 11):
+            self.press_by_keyboard("Command5")
+            page.wait_for(lambda: self.status().startswith(f"第{question}問。"),
+                          f"question {question} said")
+        page.js("document.getElementById('Command5').focus()")
+        page.keys(Keys.ENTER)
+        page.wait_for(page.ended, "the end of the run")
+        page.wait_for(lambda: self.status() == "終了しました", "the end said")
+        self.assertEqual(page.active_id(), "Restart")
+        self.assertEqual(accessible(page, "EndedHeading"), ("heading", "終了しました"))
+        if ENGINE == "chromium":
+            tree = chromium_tree(page)
+            headings = [(name, p.get("level")) for role, name, p in tree if role == "heading"]
+            self.assertEqual(headings, [("終了しました", 1)])
+            restart = [p["description"] for role, name, p in tree
+                       if role == "button" and name == "もう一度はじめる"]
+            self.assertEqual(restart, ["終了しました"])
+        else:
+            # The description as the page gives it: what the engines'
+            # automation cannot tell.
+            self.assertEqual(page.js(
+                "const b = document.getElementById('Restart');"
+                "return document.getElementById(b.getAttribute('aria-describedby')).textContent"),
+                "終了しました")
+        self.assert_status_unseen()
 
 
 # axe-core, from the npm registry (tests/web/package.json, pinned by its

@@ -5,8 +5,10 @@ before the captions and the weight beside them, and the figure's words are
 the figure on screen (read back from the pixels) and fit the weight. Then it
 uses the form as a screen reader's user does (the buttons' actions) and
 listens: after 入力 and 次 one announcement each, with what changed, and the
-focus stays where it was. Exit status 1 with the reasons when something is
-wrong.
+focus stays where it was; the figure's new name is told by an event (a
+reader keeps names); and a moment after an announcement, the window read
+from the top no longer holds its words. Exit status 1 with the reasons when
+something is wrong.
 
     /usr/bin/python3 accessibility_tree.py WINDOW_ID
 """
@@ -197,19 +199,24 @@ def check_drawing(form, window, question, problems):
 class Announcements:
     """Listens as a screen reader does for what the program announces: an
     announcement event where its Qt has one, or else a notification shown,
-    read by its text; and for any change of focus."""
+    read by its text; for any change of focus; and for the names images are
+    given."""
 
     def __init__(self):
         self.heard = []
         self.focus_changes = []
+        self.image_names = []
         self.listener = Atspi.EventListener.new(self.on_event)
         for event in ("object:announcement", "object:state-changed:showing",
-                      "object:state-changed:focused"):
+                      "object:state-changed:focused", "object:property-change:accessible-name"):
             self.listener.register(event)
 
     def on_event(self, event):
         if event.type.startswith("object:state-changed:focused"):
             self.focus_changes.append(event.source.get_name())
+        elif event.type.startswith("object:property-change:accessible-name"):
+            if event.source.get_role() == Atspi.Role.IMAGE:
+                self.image_names.append(event.source.get_name())
         elif event.type.startswith("object:announcement"):
             self.heard.append(("announcement", event.detail1, event.any_data))
         elif event.source.get_role() == Atspi.Role.NOTIFICATION:
@@ -238,6 +245,17 @@ class Announcements:
             # is shown, never hidden.
             if detail != 1:
                 problems.append(f"{kind} with detail {detail}")
+
+
+def check_no_stale_words(form, said, problems):
+    """A moment after they were said, the words are nowhere in the window
+    read from the top."""
+    for _ in range(100):
+        stale = [(role_name, name) for _, _, _, role_name, name, _ in form.tree() if name == said]
+        if not stale:
+            return
+        pump(0.1)
+    problems.append(f"still read after it was said: {stale}")
 
 
 def main():
@@ -273,6 +291,7 @@ def main():
     if listening.heard:
         problems.append(f"the keys announced {listening.heard}")
     listening.after(lambda: form.press("入力"), "○。得点10点", problems)
+    listening.image_names.clear()
     listening.after(lambda: form.press("次の問題"), None, [])
     second = check_drawing(form, window, 2, problems)
     if second is not None:
@@ -280,6 +299,10 @@ def main():
         expected = f"第2問。{second[1]}。この物体の重さは{second[2]}g重です"
         if said != [expected]:
             problems.append(f"次 announced {said}, expected [{expected!r}] once")
+        if listening.image_names != [second[1]]:
+            problems.append(f"the figure was renamed by events {listening.image_names}, "
+                            f"expected [{second[1]!r}]")
+        check_no_stale_words(form, expected, problems)
     if listening.focus_changes or form.focused() != focused:
         problems.append(f"the focus moved: {listening.focus_changes}")
     for p in problems:
