@@ -11,7 +11,8 @@
     form: null,
     canvas: null,
     context: null,
-    // A box's text as UTF-8, between page_value_size and page_take_value.
+    // A box's text (or the address's fragment) as UTF-8, between
+    // page_value_size (page_fragment_size) and page_take_value.
     valueBytes: null,
     ratioQuery: null,
     decoder: null,
@@ -196,8 +197,8 @@
 
   page_fragment_size__deps: ["$PageDom"],
   page_fragment_size: function () {
-    PageDom.value = new TextEncoder().encode(location.hash);
-    return PageDom.value.length;
+    PageDom.valueBytes = new TextEncoder().encode(location.hash);
+    return PageDom.valueBytes.length;
   },
 
   page_follow_fragment: function () {
