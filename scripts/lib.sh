@@ -43,9 +43,15 @@ TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python
 # test's own (xvfb is above).
 TEST_PACKAGES+=(firefox-esr python3-websocket webkit2gtk-driver)
 
-# ...and axe-core, which checks the page's accessibility in its tests and
-# which Debian does not package: from the npm registry, pinned by
-# tests/web/package-lock.json (ensure_page_test_tools). npm is Debian's
+# The Nu Html Checker (below), which holds the page and the app's index.html
+# to HTML's rules, is a Java program: Debian's Java runtime runs it.
+TEST_PACKAGES+=(default-jre-headless)
+
+# ...and axe-core, which checks the page's accessibility in its tests, and
+# the Nu Html Checker (vnu-jar), which Debian does not package: from the npm
+# registry, pinned by tests/web/package-lock.json (ensure_page_test_tools),
+# their install scripts not run (vnu-jar's would download a Java runtime
+# where it finds none: the machine has Debian's). npm is Debian's
 # package where Node.js is Debian's; a Node.js from elsewhere brings its own
 # npm (and conflicts with Debian's), so the package is asked for only where
 # there is no npm.
@@ -293,7 +299,7 @@ ensure_page_test_tools() {
     echo "Installing the page tests' tools from the npm registry ($dir/node_modules)..."
     run_logged "$LOG_DIR/npm.log" \
         "Installing the page tests' tools (npm ci in $dir) failed. Check the network and run this again." \
-        npm ci --prefix "$dir" --prefer-offline --no-audit --no-fund || return 1
+        npm ci --prefix "$dir" --prefer-offline --no-audit --no-fund --ignore-scripts || return 1
     cp "$dir/package-lock.json" "$stamp"
 }
 
