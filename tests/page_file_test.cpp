@@ -81,9 +81,13 @@ TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
     expected.insert(expected.end(), {"Status", "Ended", "Restart"});
     EXPECT_EQ(Ids(markup), expected);
     EXPECT_EQ(markup.find("style="), std::string::npos);
-    EXPECT_EQ(markup.rfind("<main><div id=\"Form1\">", 0), 0U);
+    // A form whose controls' state Firefox brings back from before a
+    // reload in no case, the ended screen after it.
+    EXPECT_EQ(markup.rfind("<main><form id=\"Form1\" autocomplete=\"off\">", 0), 0U);
     EXPECT_TRUE(markup.ends_with("</div></main>"));
-    EXPECT_LT(markup.find("</div>\n<div id=\"Ended\" hidden>"), markup.size());
+    EXPECT_LT(markup.find("</form>\n<div id=\"Ended\" hidden>"), markup.size());
+    EXPECT_EQ(markup.find("<form", markup.find("<form") + 1), std::string::npos);
+    EXPECT_EQ(markup.find("type=\"submit\""), std::string::npos);
     // The key named by its words; the figure hidden from screen readers
     // until the program names it; the status a polite live region; the drawing itself unread.
     EXPECT_NE(markup.find(R"(<div id="Key" role="img" aria-label="1立方cmの立方体"></div>)"),

@@ -227,10 +227,8 @@ std::string Markup(const FormLayout::ControlEntry& entry) {
         return markup + " type=\"text\" value=\"" + Escaped(entry.text) +
                "\" autocomplete=\"off\" spellcheck=\"false\">";
     case Kind::Button:
-        // autocomplete="off": Firefox would bring back a button's state from
-        // before a reload (enabled), not the file's (disabled until ready).
-        return markup + " type=\"button\" autocomplete=\"off\">" + Escaped(entry.text) +
-               "</button>";
+        // A plain button, never a form's submit (FormMarkup).
+        return markup + " type=\"button\">" + Escaped(entry.text) + "</button>";
     }
     return markup;
 }
@@ -258,9 +256,15 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
     // drawing's canvas covers the part of the form the figures are drawn
     // on, as the program sizes it at a device pixel ratio of 1; a screen
     // reader finds the key and the figure as images of their own instead.
-    std::string markup = "<main><div id=\"Form1\"><canvas id=\"Surface\" width=\"" +
-                         std::to_string(FiguresRight) + "\" height=\"" +
-                         std::to_string(FiguresBottom) + "\" aria-hidden=\"true\"></canvas>";
+    // The form is a form element with autocomplete="off": otherwise Firefox
+    // brings back its controls' state from before a reload (enabled), not
+    // the file's (disabled until ready). It submits nothing: every button
+    // is type="button", and Enter in a box submits no form that has more
+    // than one box.
+    std::string markup =
+        "<main><form id=\"Form1\" autocomplete=\"off\"><canvas id=\"Surface\" width=\"" +
+        std::to_string(FiguresRight) + "\" height=\"" + std::to_string(FiguresBottom) +
+        "\" aria-hidden=\"true\"></canvas>";
     for (FormLayout::ControlEntry row : rows) {
         const bool keyCaption = row.name == KeyCaption;
         if (keyCaption) {
@@ -281,7 +285,7 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
     // A page cannot close its tab: at the end the form goes, and one line,
     // the ended screen's heading, says the run is over, with a button that
     // starts a new one.
-    return markup + "\n</div>\n<div id=\"Ended\" hidden><p role=\"heading\" aria-level=\"1\">"
+    return markup + "\n</form>\n<div id=\"Ended\" hidden><p role=\"heading\" aria-level=\"1\">"
                     "終了しました</p>"
                     "<button id=\"Restart\" type=\"button\">もう一度はじめる</button></div></main>";
 }

@@ -195,7 +195,9 @@ class _HostHandler(http.server.BaseHTTPRequestHandler):
         if behaves.get("gzip") and "gzip" in self.headers.get("Accept-Encoding", "") and body:
             body = gzip.compress(body, 9)
             headers.update({"Content-Encoding": "gzip", "Vary": "Accept-Encoding"})
-        if behaves.get("vary"):
+        # Vary on every file but the worker's script, unless told.
+        if behaves.get("vary") and (behaves.get("vary the worker") or
+                                    not self.path.split("?")[0].endswith("/" + WORKER)):
             headers["Vary"] = behaves["vary"]
         try:
             self.send_response(status)
@@ -313,9 +315,11 @@ class App:
         """{address: {header: value}} of every file the caches hold."""
         return self.js("""return (async () => {
             const found = {};
-            for (const name of await caches.keys())
-                for (const r of await (await caches.open(name)).matchAll())
-                    found[r.url] = Object.fromEntries(r.headers);
+            for (const name of await caches.keys()) {
+                const cache = await caches.open(name);
+                for (const request of await cache.keys())
+                    found[request.url] = Object.fromEntries((await cache.match(request)).headers);
+            }
             return found; })()""")
 
     def caches(self):
@@ -664,25 +668,60 @@ class AppLostCache(AppTest):
         self.assert_quiet()
 
 
-class AppWorkerRedirected(AppTest):
-    """A host that answers service-worker.js through a redirect: browsers
-    refuse to register a worker from it, so the app is not kept; it works
-    online as the page does, and the console says why, for whoever looks
-    after the site."""
+# Hosts whose worker script a browser refuses to register, and the engines
+# that refuse it: every browser a script behind a redirect (some hosts'
+# "clean" or versioned addresses); Firefox one sent with Vary: * (it keeps
+# the script in a cache of its own, which takes no such answer).
+REFUSING_HOSTS = [  # (what the host does, Site.behaves, the engines that refuse)
+    ("answers service-worker.js through a redirect", {"redirect": "the worker"},
+     {"chromium", "firefox", "webkit"}),
+    ("sends service-worker.js with Vary: *", {"vary": "*", "vary the worker": True}, {"firefox"}),
+]
+
+
+class AppWorkerRefused(AppTest):
+    """Hosts whose worker a browser refuses (REFUSING_HOSTS): the app is
+    not kept, it works online as the page does, and the console says why,
+    for whoever looks after the site. Where the engine takes the worker,
+    the app starts offline."""
 
     def setUp(self):
-        self.site = Site(behaves={"redirect": "the worker"})
-        self.addCleanup(self.site.close)
-        self.app = App(self.site)
-        self.addCleanup(self.app.close)
+        pass
 
-    def test_said_on_the_console(self):
+    def test_each_host(self):
+        for name, behaves, refusing in REFUSING_HOSTS:
+            with self.subTest(host=name):
+                self.site = Site(behaves=behaves)
+                try:
+                    self.app = App(self.site)
+                    try:
+                        self.on_host(ENGINE in refusing)
+                    finally:
+                        self.app.close()
+                finally:
+                    self.site.close()
+
+    def on_host(self, refused):
         app = self.app
         app.open()
-        said = []  # (chromium's log gives each message once)
+        if not refused:
+            app.wait_for_worker()
+            self.site.stop()
+            app.open()
+            self.assert_quiet()
+            return
         warning = "not kept for use offline"
-        app.wait_for(lambda: said.extend(app.engine.console()) or
-                     any(warning in m for m in said), "a warning on the console")
+        said = []
+
+        def heard():
+            # A command first: firefox's client takes in the console's
+            # events as it reads a command's answer. Chromium's log gives
+            # each message once, the others all so far.
+            app.js("return null")
+            said[:] = (said if ENGINE == "chromium" else []) + app.engine.console()
+            return any(warning in m for m in said)
+
+        app.wait_for(heard, "a warning on the console")
         # The page's warning, with the browser's reason; besides it, at
         # most the browser's own word on the redirect (chromium's).
         ours = [m for m in said if warning in m]
@@ -693,6 +732,7 @@ class AppWorkerRedirected(AppTest):
         self.assertIsNone(app.js("return navigator.serviceWorker.getRegistration()"
                                  ".then(r => r ? r.scope : null)"))
         self.assertEqual(app.caches(), {})
+        app.whole_run()
 
 
 class AppWithdrawn(AppTest):
@@ -807,7 +847,7 @@ HOSTS = [  # (what the host does, Site.behaves, the unfinished copy's file, the 
     ("declares EUC-JP", {"charset": "EUC-JP"}, 500, "worker"),
     ("declares ISO-2022-JP", {"charset": "ISO-2022-JP"}, "missing", "worker"),
     ("declares windows-1252", {"charset": "windows-1252"}, 500, "page"),
-    ("varies on everything", {"vary": "*"}, "missing", "page"),
+    ("sends Vary: * with every file but the worker", {"vary": "*"}, "missing", "page"),
     ("Shift_JIS, Vary: * and the rest at once",
      {"charset": "Shift_JIS", "vary": "*", "redirect": "to the folder", "fallback": True,
       "cache": IMMUTABLE, "gzip": True}, 500, "page"),
