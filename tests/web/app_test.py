@@ -890,12 +890,10 @@ class AppHosts(AppTest):
         """Starts online and offline, at the folder and at start_url, each
         posing a problem of BUILD (1 or 2) and read as UTF-8; a start at the
         folder's bare name, which the worker cannot answer (the host
-        redirects it to the folder), and the one-file page beside the app,
-        online only."""
+        redirects it to the folder), online only."""
         app, site = self.app, self.site
-        for path, folder in (("", FOLDER.rstrip("/")), (PAGE_PATH, "")):
-            app.open(path, folder=folder)
-            self.assert_utf8()
+        app.open("", folder=FOLDER.rstrip("/"))
+        self.assert_utf8()
         for online in (True, False):
             site.online = online
             for path in ("", "index.html"):
@@ -910,6 +908,14 @@ class AppHosts(AppTest):
 
     def on_host(self, unfinished, second, shows_second):
         app, site = self.app, self.site
+        # The one-file page beside the app, read as UTF-8 too. (Before the
+        # app's first visit: after a page outside the app's folder,
+        # WebKitGTK 2.50 showed the version before an update at the app's
+        # address, with only the new version's cache and its worker in
+        # control, where the host let it keep the files a year: from its
+        # own cache, past the worker.)
+        app.open(PAGE_PATH, folder="")
+        self.assert_utf8()
         # The first visit at the address the pupils are given: the folder.
         app.open("")
         app.wait_for_worker()
