@@ -23,8 +23,9 @@ TEST_PACKAGES+=(libbenchmark-dev)
 # ...checking the desktop files and the Debian package (man-db: its manual
 # pages, English and Japanese, as man finds them).
 TEST_PACKAGES+=(desktop-file-utils appstream lintian man-db)
-# ...reading back the worksheet's PDF as a teacher's viewer does:
-# poppler-utils (pdfinfo, pdftotext, pdffonts and pdftoppm).
+# ...reading back the worksheet's PDF as a teacher's viewer does, the
+# program's and the page's printed by Chromium and Firefox: poppler-utils
+# (pdfinfo, pdftotext, pdffonts and pdftoppm).
 TEST_PACKAGES+=(poppler-utils)
 # ...and clang with its runtimes for the fuzz targets; the unversioned
 # packages follow each release's default clang.
@@ -45,13 +46,15 @@ TEST_PACKAGES+=("${PAGE_PACKAGES[@]}" googletest chromium chromium-driver python
 # WebKitGTK's MiniBrowser (the engine of Safari on iPads) on an Xvfb of the
 # test's own (xvfb is above).
 TEST_PACKAGES+=(firefox-esr python3-websocket webkit2gtk-driver)
-# The worksheet view printed to PDF by Chromium and Firefox is read back
-# with poppler-utils' pdftotext and pdfinfo: its text and its pages' size.
-TEST_PACKAGES+=(poppler-utils)
+# The Nu Html Checker (below), which holds the page and the app's index.html
+# to HTML's rules, is a Java program: Debian's Java runtime runs it.
+TEST_PACKAGES+=(default-jre-headless)
 
-# ...and axe-core, which checks the page's accessibility in its tests and
-# which Debian does not package: from the npm registry, pinned by
-# tests/web/package-lock.json (ensure_page_test_tools). npm is Debian's
+# ...and axe-core, which checks the page's accessibility in its tests, and
+# the Nu Html Checker (vnu-jar), which Debian does not package: from the npm
+# registry, pinned by tests/web/package-lock.json (ensure_page_test_tools),
+# their install scripts not run (vnu-jar's would download a Java runtime
+# where it finds none: the machine has Debian's). npm is Debian's
 # package where Node.js is Debian's; a Node.js from elsewhere brings its own
 # npm (and conflicts with Debian's), so the package is asked for only where
 # there is no npm.
@@ -299,7 +302,7 @@ ensure_page_test_tools() {
     echo "Installing the page tests' tools from the npm registry ($dir/node_modules)..."
     run_logged "$LOG_DIR/npm.log" \
         "Installing the page tests' tools (npm ci in $dir) failed. Check the network and run this again." \
-        npm ci --prefix "$dir" --prefer-offline --no-audit --no-fund || return 1
+        npm ci --prefix "$dir" --prefer-offline --no-audit --no-fund --ignore-scripts || return 1
     cp "$dir/package-lock.json" "$stamp"
 }
 

@@ -83,13 +83,18 @@ TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
     expected.insert(expected.end(), {"Status", "Ended", "EndedHeading", "Restart"});
     EXPECT_EQ(Ids(markup), expected);
     EXPECT_EQ(markup.find("style="), std::string::npos);
-    EXPECT_EQ(markup.rfind("<main><div id=\"Form1\">", 0), 0U);
+    // A form whose controls' state Firefox brings back from before a
+    // reload in no case; the status after it, to outlast it; the ended
+    // screen last.
+    EXPECT_EQ(markup.rfind("<main><form id=\"Form1\" autocomplete=\"off\">", 0), 0U);
     EXPECT_TRUE(markup.ends_with(
-        "</div>\n<div id=\"Status\" role=\"status\"></div>\n<div id=\"Ended\" hidden>"
+        "</form>\n<div id=\"Status\" role=\"status\"></div>\n<div id=\"Ended\" hidden>"
         R"(<p id="EndedHeading" role="heading" aria-level="1">終了しました</p>)"
         R"(<button id="Restart" type="button" aria-describedby="EndedHeading">)"
         "もう一度はじめる</button></div></main>"))
-        << markup.substr(markup.rfind("</div>\n<div id=\"Status"));
+        << markup.substr(markup.rfind("</form>"));
+    EXPECT_EQ(markup.find("<form", markup.find("<form") + 1), std::string::npos);
+    EXPECT_EQ(markup.find("type=\"submit\""), std::string::npos);
     // The key named by its words; the figure hidden from screen readers
     // until the program names it; the drawing itself unread.
     EXPECT_NE(markup.find(R"(<div id="Key" role="img" aria-label="1立方cmの立方体"></div>)"),

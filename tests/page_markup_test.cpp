@@ -252,8 +252,8 @@ TEST(PageMarkup, ControlsAsElements) {
             break;
         case Kind::Button:
             EXPECT_EQ(e.attributes.at("type"), "button"); // not a form's submit
-            // Its state after a reload is the file's, not the one before.
-            EXPECT_EQ(e.attributes.at("autocomplete"), "off");
+            // Not allowed on a button: the form says it for all (FormMarkup).
+            EXPECT_FALSE(e.attributes.contains("autocomplete"));
             EXPECT_TRUE(InertAndReadsBackAs(e.content, row.text));
             break;
         }
@@ -264,7 +264,7 @@ TEST(PageMarkup, ControlsAsElements) {
         std::string markup;
     } cases[] = {
         {"Command1", R"(<button id="Command1" class="key" aria-label="終了" tabindex="1" )"
-                     R"(type="button" autocomplete="off">終　了</button>)"},
+                     R"(type="button">終　了</button>)"},
         {"Text7", R"(<input id="Text7" class="box" aria-label="答えの入力欄" tabindex="3" )"
                   R"(type="text" value="" autocomplete="off" spellcheck="false">)"},
         {"Text1_2", R"(<input id="Text1_2" class="box" aria-label="第2問の番号" disabled )"

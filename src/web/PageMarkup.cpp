@@ -228,10 +228,8 @@ std::string Markup(const FormLayout::ControlEntry& entry) {
         return markup + " type=\"text\" value=\"" + Escaped(entry.text) +
                "\" autocomplete=\"off\" spellcheck=\"false\">";
     case Kind::Button:
-        // autocomplete="off": Firefox would bring back a button's state from
-        // before a reload (enabled), not the file's (disabled until ready).
-        return markup + " type=\"button\" autocomplete=\"off\">" + Escaped(entry.text) +
-               "</button>";
+        // A plain button, never a form's submit (FormMarkup).
+        return markup + " type=\"button\">" + Escaped(entry.text) + "</button>";
     }
     return markup;
 }
@@ -259,9 +257,15 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
     // drawing's canvas covers the part of the form the figures are drawn
     // on, as the program sizes it at a device pixel ratio of 1; a screen
     // reader finds the key and the figure as images of their own instead.
-    std::string markup = "<main><div id=\"Form1\"><canvas id=\"Surface\" width=\"" +
-                         std::to_string(FiguresRight) + "\" height=\"" +
-                         std::to_string(FiguresBottom) + "\" aria-hidden=\"true\"></canvas>";
+    // The form is a form element with autocomplete="off": otherwise Firefox
+    // brings back its controls' state from before a reload (enabled), not
+    // the file's (disabled until ready). It submits nothing: every button
+    // is type="button", and Enter in a box submits no form that has more
+    // than one box.
+    std::string markup =
+        "<main><form id=\"Form1\" autocomplete=\"off\"><canvas id=\"Surface\" width=\"" +
+        std::to_string(FiguresRight) + "\" height=\"" + std::to_string(FiguresBottom) +
+        "\" aria-hidden=\"true\"></canvas>";
     for (FormLayout::ControlEntry row : rows) {
         if (row.name == KeyCaption) {
             markup += "\n" + DrawingMarkup(KeyElement, UnitCubeKeyWords);
@@ -278,7 +282,7 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
     // What the program says after each answer, each new question and the
     // end (PageForm), read once by a screen reader and shown nowhere: after
     // the form, which goes at the end while the status stays to say so.
-    markup += "\n</div>\n<div id=\"" + std::string(StatusElement) + "\" role=\"status\"></div>";
+    markup += "\n</form>\n<div id=\"" + std::string(StatusElement) + "\" role=\"status\"></div>";
     // A page cannot close its tab: at the end the form goes, and one line,
     // the ended screen's heading, says the run is over, with a button that
     // starts a new one, described by that line (the focus moves to it).

@@ -13,7 +13,12 @@ marks, each replaced once:
                  which allows them and nothing else inline;
   @ICON@         the program's ICON (SVG) as a data: URL, so that no browser
                  asks for /favicon.ico.
-The result opens the same from the disk (file://) as from any web server.
+The result opens the same from the disk (file://) as from any web server,
+and reads as UTF-8 whatever charset a server declares for it: it starts
+with a byte-order mark, which outranks the charset of an HTTP Content-Type
+in every browser (many school servers declare Shift_JIS or another legacy
+charset for every HTML file), and its script is ASCII, so that no charset
+could change the script's hash in the policy.
 FLOOR is the same page without its script: the form as plain HTML, against
 which the benchmark measures the page (bench/page_load.py).
 The template's comments, for its readers, are left out of both: every
@@ -60,6 +65,24 @@ script = ("var Module = { wasmBinary: (function (base64) {\n"
           "  return bytes;\n"
           f'}})("{module}") }};\n'
           f"{runtime}\n")
+
+
+def ascii_escaped(text):
+    """Every character beyond ASCII as a JavaScript escape of its UTF-16
+    units, which means the same in a string, a regular expression or a
+    name, and nothing in a comment (the minifier writes page_dom.js's
+    "\u00a0" as the character itself)."""
+    if re.search(r"\\[^\x00-\x7f]", text):
+        fail("the script escapes a character beyond ASCII, which cannot be written as \\u")
+    encoded = []
+    for c in text:
+        units = c.encode("utf-16-be")
+        encoded.append(c if c.isascii() else "".join(
+            f"\\u{int.from_bytes(units[i:i + 2], 'big'):04x}" for i in range(0, len(units), 2)))
+    return "".join(encoded)
+
+
+script = ascii_escaped(script)
 # Inside <script> these would end the element or change how it is parsed.
 for bad in ("</script", "<!--", "<script"):
     if bad in script.lower():
@@ -88,5 +111,5 @@ script_element = f"<script>{script}</script>"
 if page.count(script_element) != 1:
     fail("the script must stand in the page once, as a <script> element of its own")
 for path, text in ((output_path, page), (floor_path, page.replace(script_element, ""))):
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
+    with open(path, "w", encoding="utf-8-sig", newline="\n") as f:
         f.write(text)

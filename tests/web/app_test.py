@@ -46,7 +46,12 @@ ENGINE = sys.argv[1] if __name__ == "__main__" and len(sys.argv) > 1 else "chrom
 
 # Where the app stands on the server: a subfolder, as on a school's site.
 FOLDER = "/school/drill/"
+# And the one-file page beside it.
+PAGE_PATH = "/school/density-drill.html"
 WORKER = "service-worker.js"
+# The Nu Html Checker, from the npm registry (tests/web/package.json, pinned
+# by its package-lock.json), run with Debian's Java.
+VNU = HERE / "node_modules" / "vnu-jar" / "build" / "dist" / "vnu.jar"
 WIDTH, HEIGHT = 1000, 760
 
 
@@ -123,9 +128,17 @@ def Chromium(profile):
     return page_test.Chromium(1, WIDTH, HEIGHT, profile=profile)
 
 
-# Each file's type, as hosts send it.
+# Each file's type, as hosts send it; a host that declares a charset
+# (Site.behaves) declares it for every text file instead of UTF-8.
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
          ".webmanifest": "application/manifest+json", ".png": "image/png"}
+TEXT = (".html", ".js", ".webmanifest")
+
+
+def content_type(suffix, charset=None):
+    """The Content-Type a host sends for a file, with its declared charset."""
+    kind = TYPES.get(suffix, "application/octet-stream")
+    return f"{kind.split(';')[0]}; charset={charset}" if charset and suffix in TEXT else kind
 
 
 class _HostHandler(http.server.BaseHTTPRequestHandler):
@@ -146,6 +159,11 @@ class _HostHandler(http.server.BaseHTTPRequestHandler):
         file = site.root / path.lstrip("/")
         if path in site.failing:
             return self.answer(site.failing[path], b"failing for a while\n", TYPES[".html"])
+        # A host that serves a file from another address than its own
+        # (some hosts' "clean" or versioned addresses).
+        query = urllib.parse.urlsplit(self.path).query
+        if path.endswith("/" + WORKER) and behaves.get("redirect") == "the worker" and not query:
+            return self.redirect(path + "?redirected")
         if file.is_dir() and not path.endswith("/"):
             return self.redirect(path + "/")
         if file.is_dir() and behaves.get("redirect") == "to index.html":
@@ -159,7 +177,7 @@ class _HostHandler(http.server.BaseHTTPRequestHandler):
                 return self.answer(404, b"not found\n", TYPES[".html"])
             # A single-page host's answer to any address it has no file for.
             file = site.root / FOLDER.strip("/") / "index.html"
-        self.answer(200, file.read_bytes(), TYPES.get(file.suffix, "application/octet-stream"))
+        self.answer(200, file.read_bytes(), content_type(file.suffix, behaves.get("charset")))
 
     def redirect(self, location):
         self.answer(301, b"", TYPES[".html"], {"Location": location})
@@ -177,6 +195,10 @@ class _HostHandler(http.server.BaseHTTPRequestHandler):
         if behaves.get("gzip") and "gzip" in self.headers.get("Accept-Encoding", "") and body:
             body = gzip.compress(body, 9)
             headers.update({"Content-Encoding": "gzip", "Vary": "Accept-Encoding"})
+        # Vary on every file but the worker's script, unless told.
+        if behaves.get("vary") and (behaves.get("vary the worker") or
+                                    not self.path.split("?")[0].endswith("/" + WORKER)):
+            headers["Vary"] = behaves["vary"]
         try:
             self.send_response(status)
             for name, value in {**headers, "Content-Length": str(len(body))}.items():
@@ -203,6 +225,9 @@ class Site:
         self.failing = {}
         self.online = True
         self.put(APP)
+        # The one-file page beside the app's folder, as a school may offer
+        # both.
+        shutil.copyfile(PAGE, self.root / PAGE_PATH.strip("/"))
         self.server = http.server.ThreadingHTTPServer((host, 0), _HostHandler)
         self.server.site = self
         self.server.asked = []
@@ -285,6 +310,17 @@ class App:
         reload) and waits for its first problem."""
         self.engine.get(self.site.origin + folder + path)
         self.wait_for(lambda: self.value("Text3") not in (None, ""), "the first problem")
+
+    def cached_headers(self):
+        """{address: {header: value}} of every file the caches hold."""
+        return self.js("""return (async () => {
+            const found = {};
+            for (const name of await caches.keys()) {
+                const cache = await caches.open(name);
+                for (const request of await cache.keys())
+                    found[request.url] = Object.fromEntries((await cache.match(request)).headers);
+            }
+            return found; })()""")
 
     def caches(self):
         """{cache name: [the addresses it holds]}, as the page sees them."""
@@ -458,6 +494,34 @@ class AppFiles(unittest.TestCase):
             self.assertEqual("'" + digest + "'", csp_hash((APP / name).read_bytes()), name)
 
 
+    def test_valid_markup(self):
+        """The page and the app's index.html as the Nu Html Checker reads
+        them: no error, but for its CSS parser's, which knows no division
+        by a length (calc(100vw / 1px), in a condition of the style sheet
+        that browsers without it skip)."""
+        self.assertTrue(VNU.is_file(), f"{VNU} missing: run npm ci in {HERE}")
+        done = subprocess.run(["java", "-jar", str(VNU), "--format", "json", str(PAGE),
+                               str(APP / "index.html")], capture_output=True, text=True)
+        errors = [f"{pathlib.Path(m.get('url', '')).name}:{m.get('lastLine')}: {m['message']}"
+                  for m in json.loads(done.stderr)["messages"]
+                  if m["type"] in ("error", "non-document-error")
+                  and not re.fullmatch(r"CSS: “[a-z-]+”: Parse Error\.", m["message"])]
+        self.assertEqual(errors, [])
+
+    def test_read_as_utf8_by_any_host(self):
+        """Whatever charset a host declares, a browser reads the page and
+        the app as UTF-8: each starts with a byte-order mark, which outranks
+        a charset in the host's Content-Type. And their scripts are ASCII,
+        so no charset could change a script's hash, which the policy holds;
+        so is the worker, which browsers read as UTF-8 anyway."""
+        for path in (PAGE, APP / "index.html"):
+            with self.subTest(file=path.name):
+                data = path.read_bytes()
+                self.assertTrue(data.startswith(b"\xef\xbb\xbf<!DOCTYPE html>"))
+                for script in inline_scripts(data.decode("utf-8")):
+                    self.assertTrue(script.isascii(), re.findall(r"[^\x00-\x7f]", script)[:5])
+        self.assertTrue((APP / WORKER).read_bytes().isascii())
+
     def test_version(self):
         """The worker's version is the same for the same build made again,
         and another for a build that changes the page or only the worker's
@@ -552,23 +616,123 @@ class AppOffline(AppTest):
 
 
 class AppLostCache(AppTest):
-    """The browser loses the app's cache (storage evicted, or a newer
-    worker elsewhere deleted it) while the worker stays: a start with the
-    network is served from the network, says nothing, and looking the files
-    up makes no cache."""
+    """The browser loses the app's cache (storage evicted, or another app's
+    worker on the same origin deleted it) while the worker stays: the first
+    start with the network is answered from the network, and the worker
+    fills its cache again as it installs (every file fetched and checked,
+    all stored at once); so the app starts offline again after two starts
+    online, and says nothing."""
 
-    def test_served_from_the_network(self):
-        app = self.app
+    def test_filled_again(self):
+        app, site = self.app, self.site
         app.open()
         app.wait_for_worker()
         app.js("return caches.keys().then(names => Promise.all(names.map(n => caches.delete(n))))"
                ".then(() => null)")
-        self.site.asked()
+        self.assertEqual(app.caches(), {})
+        site.asked()
         for path in ("", "index.html"):
             app.open(path)
-        self.assertIn(FOLDER + "index.html", self.site.asked())
-        self.assertEqual(app.caches(), {})
+        self.assertIn(FOLDER + "index.html", site.asked())
+        # Filled again in the background of the first start; a pupil's next
+        # start is much later than the test's.
+        app.wait_for(lambda: app.caches() == self.cache_of(APP), "the cache filled again")
+        site.stop()
+        for path in ("", "index.html"):
+            app.open(path)
+        app.whole_run()
+        self.assertEqual(app.caches(), self.cache_of(APP))
         self.assert_quiet()
+
+    def test_not_filled_from_a_half_copied_update(self):
+        """Lost while the server holds another build half copied: the files
+        do not match this version's hashes, so nothing is stored, and the
+        app goes on from the network until the files match again."""
+        app, site = self.app, self.site
+        app.open()
+        app.wait_for_worker()
+        work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-build-"))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        site.put(make_build(work, mark=2), only={"index.html"})
+        app.js("return caches.keys().then(names => Promise.all(names.map(n => caches.delete(n))))"
+               ".then(() => null)")
+        site.asked()
+        app.open()
+        app.wait_for(lambda: FOLDER + "icon-192.png" in site.server.asked,
+                     "the worker asking for its files")
+        app.open()
+        self.assertEqual(app.caches(), {})
+        site.put(APP)
+        app.open()
+        app.wait_for(lambda: app.caches() == self.cache_of(APP), "the cache filled again")
+        self.assert_quiet()
+
+
+# Hosts whose worker script a browser refuses to register, and the engines
+# that refuse it: every browser a script behind a redirect (some hosts'
+# "clean" or versioned addresses); Firefox one sent with Vary: * (it keeps
+# the script in a cache of its own, which takes no such answer).
+REFUSING_HOSTS = [  # (what the host does, Site.behaves, the engines that refuse)
+    ("answers service-worker.js through a redirect", {"redirect": "the worker"},
+     {"chromium", "firefox", "webkit"}),
+    ("sends service-worker.js with Vary: *", {"vary": "*", "vary the worker": True}, {"firefox"}),
+]
+
+
+class AppWorkerRefused(AppTest):
+    """Hosts whose worker a browser refuses (REFUSING_HOSTS): the app is
+    not kept, it works online as the page does, and the console says why,
+    for whoever looks after the site. Where the engine takes the worker,
+    the app starts offline."""
+
+    def setUp(self):
+        pass
+
+    def test_each_host(self):
+        for name, behaves, refusing in REFUSING_HOSTS:
+            with self.subTest(host=name):
+                self.site = Site(behaves=behaves)
+                try:
+                    self.app = App(self.site)
+                    try:
+                        self.on_host(ENGINE in refusing)
+                    finally:
+                        self.app.close()
+                finally:
+                    self.site.close()
+
+    def on_host(self, refused):
+        app = self.app
+        app.open()
+        if not refused:
+            app.wait_for_worker()
+            self.site.stop()
+            app.open()
+            self.assert_quiet()
+            return
+        warning = "not kept for use offline"
+        said = []
+
+        def heard():
+            # A command first: firefox's client takes in the console's
+            # events as it reads a command's answer. Chromium's log gives
+            # each message once, the others all so far.
+            app.js("return null")
+            said[:] = (said if ENGINE == "chromium" else []) + app.engine.console()
+            return any(warning in m for m in said)
+
+        app.wait_for(heard, "a warning on the console")
+        # The page's warning, with the browser's reason; besides it, at
+        # most the browser's own word on the redirect (chromium's).
+        ours = [m for m in said if warning in m]
+        self.assertEqual(len(ours), 1, said)
+        self.assertRegex(ours[0], r"^(warn|WARNING): .*Error\b", said)
+        self.assertEqual([m for m in said if m not in ours and m != CANCELLED_ICON
+                          and "redirect" not in m], [])
+        self.assertIsNone(app.js("return navigator.serviceWorker.getRegistration()"
+                                 ".then(r => r ? r.scope : null)"))
+        self.assertEqual(app.caches(), {})
+        app.whole_run()
 
 
 class AppWithdrawn(AppTest):
@@ -676,7 +840,24 @@ HOSTS = [  # (what the host does, Site.behaves, the unfinished copy's file, the 
                                             "cache": IMMUTABLE, "gzip": True}, "missing", "page"),
     ("answers a missing file with 404", {}, "missing", "worker"),
     ("answers a file with 500 for a while", {}, 500, "worker"),
+    # Many school servers declare a legacy Japanese charset (or their
+    # region's) for every text file, which outranks the page's <meta
+    # charset>.
+    ("declares Shift_JIS", {"charset": "Shift_JIS"}, "missing", "page"),
+    ("declares EUC-JP", {"charset": "EUC-JP"}, 500, "worker"),
+    ("declares ISO-2022-JP", {"charset": "ISO-2022-JP"}, "missing", "worker"),
+    ("declares windows-1252", {"charset": "windows-1252"}, 500, "page"),
+    ("sends Vary: * with every file but the worker", {"vary": "*"}, "missing", "page"),
+    ("Shift_JIS, Vary: * and the rest at once",
+     {"charset": "Shift_JIS", "vary": "*", "redirect": "to the folder", "fallback": True,
+      "cache": IMMUTABLE, "gzip": True}, 500, "page"),
 ]
+
+
+# The type each file is kept with, whatever the host sent.
+STORED_TYPES = {".html": "text/html; charset=utf-8",
+                ".webmanifest": "application/manifest+json; charset=utf-8",
+                ".png": "image/png"}
 
 
 class AppHosts(AppTest):
@@ -707,24 +888,44 @@ class AppHosts(AppTest):
 
     def starts(self, build):
         """Starts online and offline, at the folder and at start_url, each
-        posing a problem of BUILD (1 or 2); a start at the folder's bare
-        name, which the worker cannot answer (the host redirects it to the
-        folder), online only."""
+        posing a problem of BUILD (1 or 2) and read as UTF-8; a start at the
+        folder's bare name, which the worker cannot answer (the host
+        redirects it to the folder), online only."""
         app, site = self.app, self.site
         app.open("", folder=FOLDER.rstrip("/"))
+        self.assert_utf8()
         for online in (True, False):
             site.online = online
             for path in ("", "index.html"):
                 app.open(path)
                 self.assert_shows(build)
+                self.assert_utf8()
         site.start()
+
+    def assert_utf8(self):
+        self.assertEqual(self.app.js("return [document.characterSet, document.title]"),
+                         ["UTF-8", "密度の練習問題"])
 
     def on_host(self, unfinished, second, shows_second):
         app, site = self.app, self.site
+        # The one-file page beside the app, read as UTF-8 too. (Before the
+        # app's first visit: after a page outside the app's folder,
+        # WebKitGTK 2.50 showed the version before an update at the app's
+        # address, with only the new version's cache and its worker in
+        # control, where the host let it keep the files a year: from its
+        # own cache, past the worker.)
+        app.open(PAGE_PATH, folder="")
+        self.assert_utf8()
         # The first visit at the address the pupils are given: the folder.
         app.open("")
         app.wait_for_worker()
         self.assertEqual(app.caches(), self.cache_of(APP))
+        # Each file kept with the headers the worker makes from what the
+        # build knows (its type; text as UTF-8), none of the host's.
+        for url, headers in app.cached_headers().items():
+            headers.pop("content-length", None)
+            self.assertEqual(headers, {"content-type": STORED_TYPES[pathlib.Path(url).suffix]},
+                             url)
         self.starts(1)
 
         site.put(second)

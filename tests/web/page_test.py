@@ -808,7 +808,8 @@ class MouseRun(PageTest):
 class KeyboardRun(PageTest):
     """The focus order, and a whole run by keyboard: digits typed into the
     answer box, Enter and Space on the focused buttons; Enter in the box
-    grades nothing."""
+    grades nothing and submits nothing (the policy would refuse it, and
+    say so on the console)."""
 
     def test_focus_order(self):
         page = self.page
@@ -838,6 +839,7 @@ class KeyboardRun(PageTest):
             if question < 10:
                 keys(Keys.TAB)
         page.wait_for(page.ended, "the end of the run")
+        self.assertEqual(page.engine.console(), [])
         self.assertEqual(page.active_id(), "Restart")
         keys(Keys.ENTER)
         page.wait_for(lambda: page.value("Text3") not in (None, "") and

@@ -11,12 +11,14 @@ PAGE is the one self-contained page (density-drill.html). OUTPUT_DIR gets:
                          app's own origin and the one new inline script
                          (by its SHA-256), and nothing more;
   manifest.webmanifest   this folder's manifest, as it is;
-  service-worker.js      this folder's worker with the app's files and their
-                         SHA-256 written in, and a version made from them all
-                         and from the worker's own code;
+  service-worker.js      this folder's worker with the app's files, their
+                         SHA-256 and their types written in, and a version
+                         made from them all and from the worker's own code;
   each ICON              copied by its name (the manifest and head.html name
                          them).
-Nothing else of the page is changed, so the app shows what the page shows.
+Nothing else of the page is changed, so the app shows what the page shows;
+a page without the byte-order mark that makes browsers read it as UTF-8
+whatever a server declares (assemble_page.py writes one) is given it.
 """
 import base64
 import hashlib
@@ -29,12 +31,18 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MANIFEST = "manifest.webmanifest"
+BOM = "\ufeff"
 WORKER = "service-worker.js"
 
 # What the app adds to the page's policy, besides the registration script's
 # hash: that its manifest, its worker and the manifest's icons (which the
 # browser loads as the page's images) may come from its own origin.
 ADDED_SOURCES = {"manifest-src": "'self'", "worker-src": "'self'", "img-src": "'self'"}
+
+# The type the worker stores each file with, by its name's ending: what the
+# build knows of the file, whatever the host says (text is UTF-8).
+TYPES = {".html": "text/html; charset=utf-8",
+         ".webmanifest": "application/manifest+json; charset=utf-8", ".png": "image/png"}
 
 # An HTML tag with its attributes, which may hold '>' inside quotes.
 TAG = r"(?:[^>\"']|\"[^\"]*\"|'[^']*')*>"
@@ -135,17 +143,28 @@ def make_page(page, head):
 
 
 def make_worker(template, files):
-    """The worker with the app's files and their hashes written in. Its
-    version is a hash of them all and of the worker's own code, so any
-    change to either makes a new worker, which the browser sees as an
+    """The worker with the app's files, their hashes and their types written
+    in. Its version is a hash of them all and of the worker's own code, so
+    any change to either makes a new worker, which the browser sees as an
     update, with a cache of its own: a release that mends only the worker
-    never shares a cache with the worker before it."""
+    never shares a cache with the worker before it. It is ASCII (browsers
+    read a worker as UTF-8 whatever the server declares, and so it reads
+    the same in any case)."""
     hashes = {name: sha256(data) for name, data in sorted(files.items())}
-    version = hashlib.sha256(json.dumps([hashes, template]).encode()).hexdigest()[:16]
-    for mark, value in (("@VERSION@", version), ("@FILES@", json.dumps(hashes, indent=2))):
+    types = {}
+    for name in hashes:
+        kind = TYPES.get(os.path.splitext(name)[1])
+        if kind is None:
+            fail(f"no type is known for {name}")
+        types[name] = kind
+    version = hashlib.sha256(json.dumps([hashes, types, template]).encode()).hexdigest()[:16]
+    for mark, value in (("@VERSION@", version), ("@FILES@", json.dumps(hashes, indent=2)),
+                        ("@TYPES@", json.dumps(types, indent=2))):
         if template.count(mark) != 1:
             fail(f"{WORKER} must hold {mark} once, not {template.count(mark)} times")
         template = template.replace(mark, value)
+    if not template.isascii():
+        fail(f"{WORKER} must be ASCII")
     return template
 
 
@@ -155,6 +174,8 @@ def main():
     page_path, output, icons = sys.argv[1], sys.argv[2], sys.argv[3:]
     with open(page_path, encoding="utf-8") as f:
         page = f.read()
+    if not page.startswith(BOM):
+        page = BOM + page
     with open(os.path.join(HERE, "head.html"), encoding="utf-8") as f:
         # Its comment, for the reader of this folder, stays out of the page.
         head = re.sub(r"<!--.*?-->\s*", "", f.read(), flags=re.S)

@@ -12,11 +12,17 @@
 // nothing deleted, and the version before stays whole until a later start
 // finds the copy whole. So a page is never made of two versions.
 //
+// Should the browser lose this version's cache (its storage evicted, or
+// another app's worker on the same origin deleting it), the first start with
+// the network is answered from the network, and the worker fills its cache
+// again by the same rule: every file fetched and checked, all stored at once.
+//
 // The build writes in the version (a hash of all the files and of this
-// script) and each file with its SHA-256 (make_app.py).
+// script), each file with its SHA-256 and each file's type (make_app.py).
 "use strict";
 
 const FILES = @FILES@;
+const TYPES = @TYPES@;
 
 // Per folder, so that two copies of the app on one server keep their own.
 const SCOPE = self.registration.scope;
@@ -32,10 +38,13 @@ function fileOf(request) {
 }
 
 // A file as the server sent its body, checked against its hash. It is kept
-// as a response of its own, not as the one fetched: a host may have
-// answered through a redirect (index.html to the folder, or back), and a
-// browser refuses a redirected response to a navigation. The body is
-// decoded already, so the headers that told how it travelled go.
+// as a response of its own, not as the one fetched, with the one header the
+// build knows to be true of it, its type (text as UTF-8), and none of the
+// host's: a host may have answered through a redirect (index.html to the
+// folder, or back), and a browser refuses a redirected response to a
+// navigation; a charset the host declares (Shift_JIS, say) would outrank
+// the page's own; a Vary of * would match no request; and the caching
+// headers and validators were for the browser's cache, not this one.
 // "no-cache": past the browser's own cache, which may hold the version
 // before.
 async function fetchChecked(name) {
@@ -45,27 +54,36 @@ async function fetchChecked(name) {
   if (!response.ok || `sha256-${btoa(String.fromCharCode(...digest))}` !== FILES[name]) {
     throw new Error(`${name}: not this version's file`);
   }
-  const headers = new Headers(response.headers);
-  for (const header of ["Content-Encoding", "Content-Length"]) headers.delete(header);
-  return new Response(body, { status: response.status, statusText: response.statusText, headers });
+  return new Response(body, { headers: { "Content-Type": TYPES[name] } });
+}
+
+// Every file fetched and checked; then, only when all are whole, all
+// stored in this version's cache. Should storing fail, what was written is
+// removed, never a cache that was there before.
+async function storeAll() {
+  const names = Object.keys(FILES);
+  const responses = await Promise.all(names.map(fetchChecked));
+  const found = await caches.has(CACHE);
+  try {
+    const cache = await caches.open(CACHE);
+    await Promise.all(names.map((name, i) => cache.put(new URL(name, SCOPE), responses[i])));
+  } catch (error) {
+    if (!found) await caches.delete(CACHE);
+    throw error;
+  }
+}
+
+// The cache filled again after the browser lost it: one filling at a time,
+// and a failed one (no network, or a server half-way through a copy of
+// another version) tried again at the next request the cache cannot answer.
+let filling = null;
+function fillAgain() {
+  filling = filling || storeAll().catch(() => {}).finally(() => { filling = null; });
+  return filling;
 }
 
 self.addEventListener("install", (event) => {
-  event.waitUntil((async () => {
-    const names = Object.keys(FILES);
-    const responses = await Promise.all(names.map(fetchChecked));
-    // All are whole: now, and only now, they are stored. Should storing
-    // fail, this install removes what it wrote, never a cache it found.
-    const found = await caches.has(CACHE);
-    try {
-      const cache = await caches.open(CACHE);
-      await Promise.all(names.map((name, i) => cache.put(new URL(name, SCOPE), responses[i])));
-    } catch (error) {
-      if (!found) await caches.delete(CACHE);
-      throw error;
-    }
-    await self.skipWaiting();
-  })());
+  event.waitUntil(storeAll().then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -80,8 +98,9 @@ self.addEventListener("fetch", (event) => {
   const name = fileOf(event.request);
   if (name === null) return;
   // From the network if the file cannot be read from this version's cache
-  // (the browser may have lost it). Looking it up makes no cache.
-  event.respondWith(caches.match(new URL(name, SCOPE), { cacheName: CACHE })
-    .catch(() => undefined)
-    .then((response) => response || fetch(event.request)));
+  // (the browser may have lost it), which is then filled again. Looking the
+  // file up makes no cache.
+  const kept = caches.match(new URL(name, SCOPE), { cacheName: CACHE }).catch(() => undefined);
+  event.respondWith(kept.then((response) => response || fetch(event.request)));
+  event.waitUntil(kept.then((response) => response || fillAgain()));
 });
