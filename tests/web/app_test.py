@@ -41,7 +41,8 @@ from page_test import Firefox, WebKit  # noqa: E402
 APP = pathlib.Path(os.environ.get("APP", "build-web/src/web/app/density-drill")).resolve()
 PAGE = pathlib.Path(os.environ.get("PAGE", "build-web/src/web/density-drill.html")).resolve()
 MAKE_APP = HERE.parent.parent / "src" / "web" / "app" / "make_app.py"
-WITHDRAWN = MAKE_APP.parent / "withdrawn"
+# The withdrawing worker as the build writes it, beside the app.
+WITHDRAWN = APP.parent / "density-drill-withdrawn"
 ENGINE = sys.argv[1] if __name__ == "__main__" and len(sys.argv) > 1 else "chromium"
 
 # Where the app stands on the server: a subfolder, as on a school's site.
@@ -71,7 +72,7 @@ def worker_files(folder):
 
 def version_of(build):
     """The version the build's worker names its cache by."""
-    return re.search(r" ([0-9a-f]{16})`;", (build / WORKER).read_text()).group(1)
+    return re.search(r'appCacheName\(SCOPE, "([0-9a-f]{16})"\)', (build / WORKER).read_text()).group(1)
 
 
 def make_build(work, mark=None, worker_line=None):

@@ -15,7 +15,10 @@ PAGE is the one self-contained page (density-drill.html). OUTPUT_DIR gets:
                          SHA-256 and their types written in, and a version
                          made from them all and from the worker's own code;
   each ICON              copied by its name (the manifest and head.html name
-                         them).
+                         them);
+and beside OUTPUT_DIR, density-drill-withdrawn/service-worker.js, the worker
+that withdraws the app (withdrawn/). Both workers get the rule of the
+caches' names from cache_rule.js, written once.
 Nothing else of the page is changed, so the app shows what the page shows;
 a page without the byte-order mark that makes browsers read it as UTF-8
 whatever a server declares (assemble_page.py writes one) is given it.
@@ -33,6 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 MANIFEST = "manifest.webmanifest"
 BOM = "\ufeff"
 WORKER = "service-worker.js"
+WITHDRAWN = "density-drill-withdrawn"
+CACHE_RULE = "@CACHE_RULE@"
 
 # What the app adds to the page's policy, besides the registration script's
 # hash: that its manifest, its worker and the manifest's icons (which the
@@ -168,6 +173,18 @@ def make_worker(template, files):
     return template
 
 
+def with_cache_rule(worker, name):
+    """The worker with the rule of the caches' names written in, once."""
+    with open(os.path.join(HERE, "cache_rule.js"), encoding="utf-8") as f:
+        rule = f.read().strip()
+    if worker.count(CACHE_RULE) != 1:
+        fail(f"{name} must hold {CACHE_RULE} once, not {worker.count(CACHE_RULE)} times")
+    worker = worker.replace(CACHE_RULE, rule)
+    if not worker.isascii():
+        fail(f"{name} must be ASCII")
+    return worker
+
+
 def main():
     if len(sys.argv) < 4:
         fail("usage: make_app.py PAGE OUTPUT_DIR ICON...")
@@ -182,7 +199,9 @@ def main():
     with open(os.path.join(HERE, MANIFEST), "rb") as f:
         manifest = f.read()
     with open(os.path.join(HERE, WORKER), encoding="utf-8") as f:
-        worker = f.read()
+        worker = with_cache_rule(f.read(), WORKER)
+    with open(os.path.join(HERE, "withdrawn", WORKER), encoding="utf-8") as f:
+        withdrawing = with_cache_rule(f.read(), f"withdrawn/{WORKER}")
 
     files = {"index.html": make_page(page, head).encode(), MANIFEST: manifest}
     for icon in icons:
@@ -201,6 +220,10 @@ def main():
     for name, data in files.items():
         with open(os.path.join(output, name), "wb") as f:
             f.write(data)
+    withdrawn = os.path.join(os.path.dirname(os.path.abspath(output)), WITHDRAWN)
+    os.makedirs(withdrawn, exist_ok=True)
+    with open(os.path.join(withdrawn, WORKER), "w", encoding="utf-8") as f:
+        f.write(withdrawing)
 
 
 if __name__ == "__main__":

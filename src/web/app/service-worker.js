@@ -24,9 +24,10 @@
 const FILES = @FILES@;
 const TYPES = @TYPES@;
 
-// Per folder, so that two copies of the app on one server keep their own.
+@CACHE_RULE@
+
 const SCOPE = self.registration.scope;
-const CACHE = `${SCOPE} @VERSION@`;
+const CACHE = appCacheName(SCOPE, "@VERSION@");
 
 // The name of one of the app's files that a request asks for, or null. The
 // folder itself is its index.html.
@@ -89,7 +90,7 @@ self.addEventListener("install", (event) => {
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names
-      .filter((name) => name.startsWith(`${SCOPE} `) && name !== CACHE)
+      .filter((name) => isAppCache(name, SCOPE) && name !== CACHE)
       .map((name) => caches.delete(name))))
     .then(() => self.clients.claim()));
 });

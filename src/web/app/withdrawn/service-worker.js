@@ -5,8 +5,11 @@
 // unregisters itself and loads the app's windows again, which then show
 // whatever the server has at that address now. A device that never starts
 // the app with the network again keeps the app until its browser's data is
-// cleared.
+// cleared. (make_app.py writes in the rule of the caches' names, the
+// app's worker's own.)
 "use strict";
+
+@CACHE_RULE@
 
 self.addEventListener("install", () => self.skipWaiting());
 
@@ -15,7 +18,7 @@ self.addEventListener("activate", (event) => {
     const scope = self.registration.scope;
     await self.clients.claim();
     for (const name of await caches.keys()) {
-      if (name.startsWith(`${scope} `)) await caches.delete(name);
+      if (isAppCache(name, scope)) await caches.delete(name);
     }
     await self.registration.unregister();
     for (const client of await self.clients.matchAll({ type: "window" })) {
