@@ -1,7 +1,6 @@
 #include "host/ProblemSet.h"
 
 #include <cassert>
-#include <charconv>
 
 #include "figure/CubeFigure.h"
 #include "form/RandomSource.h"
@@ -79,14 +78,19 @@ class RecordedRun final : public FormServices {
 // The problem on the recorded form now. The block's shape follows from
 // what the quiz keeps: its footprint is the one whose layer holds
 // weight ÷ density ÷ layers cubes (no two footprints hold the same number).
-PosedProblem Posed(const RecordedRun& run, const Form1::Variables& state, std::size_t keyLines) {
-    PosedProblem problem;
+// Filled in place: the page's module carries this code, and a problem
+// returned and moved into the set takes the more.
+void Record(PosedProblem& problem, const RecordedRun& run, const Form1::Variables& state,
+            std::size_t keyLines) {
     problem.layers = static_cast<int>(state.Layers);
     problem.density = static_cast<int>(state.Density);
     problem.weightText = run.weight;
-    // from_chars, not stoll: the page's build (no exceptions, no printf)
-    // would carry stoll's error report and the printf beneath it.
-    std::from_chars(run.weight.data(), run.weight.data() + run.weight.size(), problem.weight);
+    // The box holds decimal digits only (PlainNumberText). Read here, not by
+    // stoll (whose error report would bring printf into the page's build)
+    // nor by from_chars (several times the code of this loop).
+    for (const char digit : run.weight) {
+        problem.weight = problem.weight * 10 + (digit - '0');
+    }
     problem.cubes = static_cast<int>(problem.weight / problem.density);
     for (int f = 1; f <= FootprintCount; ++f) {
         const Footprint& shape = FootprintTable[static_cast<std::size_t>(f)];
@@ -100,7 +104,6 @@ PosedProblem Posed(const RecordedRun& run, const Form1::Variables& state, std::s
     problem.words = run.words;
     problem.lines.assign(run.lines.begin() + static_cast<std::ptrdiff_t>(keyLines),
                          run.lines.end());
-    return problem;
 }
 
 } // namespace
@@ -120,7 +123,7 @@ ProblemSet PoseSet(int set) {
     quiz.Form_Activate();
     ProblemSet problems;
     for (PosedProblem& problem : problems) {
-        problem = Posed(run, quiz.State(), keyLines);
+        Record(problem, run, quiz.State(), keyLines);
         quiz.Command5_Click();
     }
     return problems;

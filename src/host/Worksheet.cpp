@@ -1,9 +1,12 @@
 #include "host/Worksheet.h"
 
+#include <charconv>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "figure/CubeFigure.h"
-#include "quiz/NumberText.h"
 
 namespace Worksheet {
 
@@ -37,16 +40,51 @@ constexpr double AnswerHeight = 8;
 
 constexpr std::string_view Ideographic = "　";
 
-std::string Number(std::int64_t n) {
-    return PlainNumberText(n);
+// The texts are joined from parts (fixed words and numbers) by one
+// function, AddText, rather than by chains of std::string temporaries at
+// every text: the page's module carries this code, and each chain would
+// be compiled out in full where it stands.
+
+// A whole number's decimal digits, as PlainNumberText writes them, held
+// without an allocation.
+class Digits {
+  public:
+    explicit Digits(std::int64_t n) : size_(std::to_chars(text_, std::end(text_), n).ptr - text_) {}
+    operator std::string_view() const { return {text_, static_cast<std::size_t>(size_)}; }
+
+  private:
+    char text_[20]; // "-9223372036854775808"
+    std::ptrdiff_t size_;
+};
+
+// Where a text stands and how it is set.
+struct Setting {
+    double x, y;
+    double points;
+    Anchor anchor = Anchor::Start;
+    bool bold = false;
+};
+
+void AddText(Page& page, const Setting& at, std::initializer_list<std::string_view> parts) {
+    Text& text = page.texts.emplace_back(Text{.x = at.x,
+                                              .y = at.y,
+                                              .points = at.points,
+                                              .text = {},
+                                              .anchor = at.anchor,
+                                              .bold = at.bold});
+    for (const std::string_view part : parts) {
+        text.text += part;
+    }
 }
 
-std::string ProblemLabel(int question) {
-    return "(" + Number(question) + ")";
+// 「(3)」, bold, as each problem and each answer is numbered.
+void AddProblemLabel(Page& page, Setting at, int question) {
+    at.bold = true;
+    AddText(page, at, {"(", Digits(question), ")"});
 }
 
-std::string SetHeading(int set) {
-    return std::string(FormLayout::Title) + std::string(Ideographic) + "セット" + Number(set);
+void AddLine(Page& page, double x1, double y1, double x2, double y2, double width = Stroke) {
+    page.lines.push_back({x1, y1, x2, y2, width});
 }
 
 // Lines in the form's layout pixels, drawn with the layout point (x0, y0)
@@ -54,17 +92,28 @@ std::string SetHeading(int set) {
 void AddLines(Page& page, const std::vector<FigureLine>& lines, int x0, int y0, double left,
               double top) {
     for (const FigureLine& l : lines) {
-        page.lines.push_back({left + (l.x1 - x0) * FigureScale, top + (l.y1 - y0) * FigureScale,
-                              left + (l.x2 - x0) * FigureScale, top + (l.y2 - y0) * FigureScale,
-                              Stroke});
+        AddLine(page, left + (l.x1 - x0) * FigureScale, top + (l.y1 - y0) * FigureScale,
+                left + (l.x2 - x0) * FigureScale, top + (l.y2 - y0) * FigureScale);
     }
 }
 
-void AddHeading(Page& page, std::string title) {
-    page.texts.push_back(
-        {.x = Margin, .y = HeadingBaseline, .points = HeadingPoints, .text = title, .bold = true});
-    page.lines.push_back({Margin, HeadingRule, Right, HeadingRule, Stroke});
-    page.title = std::move(title);
+void AddPicture(Page& page, double left, double top, const FormLayout::Rect& area,
+                std::string_view words) {
+    page.pictures.push_back(
+        {left, top, area.width * FigureScale, area.height * FigureScale, std::string(words)});
+}
+
+// The page's title, joined from its parts, as its heading over a rule.
+void AddHeading(Page& page, std::initializer_list<std::string_view> title) {
+    AddText(page, {.x = Margin, .y = HeadingBaseline, .points = HeadingPoints, .bold = true},
+            title);
+    page.title = page.texts.back().text;
+    AddLine(page, Margin, HeadingRule, Right, HeadingRule);
+}
+
+// 「密度の練習問題　セット7」, and what follows it.
+void AddSetHeading(Page& page, int set, std::string_view more = {}) {
+    AddHeading(page, {FormLayout::Title, Ideographic, "セット", Digits(set), more});
 }
 
 // 「　　組　　番　名前＿＿＿＿」 on the heading's row, right-aligned.
@@ -73,117 +122,90 @@ void AddNameBlanks(Page& page) {
     constexpr double em = points * 25.4 / 72; // one full-width character, mm
     double x = Right - 38 - 2 * em - 1 - (10 + em + 1) * 2;
     for (const std::string_view word : {"組", "番"}) {
-        page.lines.push_back({x, HeadingBaseline + 1, x + 10, HeadingBaseline + 1, 0.2});
-        page.texts.push_back(
-            {.x = x + 10.5, .y = HeadingBaseline, .points = points, .text = std::string(word)});
+        AddLine(page, x, HeadingBaseline + 1, x + 10, HeadingBaseline + 1, 0.2);
+        AddText(page, {.x = x + 10.5, .y = HeadingBaseline, .points = points}, {word});
         x += 10 + em + 1.5;
     }
-    page.texts.push_back({.x = x, .y = HeadingBaseline, .points = points, .text = "名前"});
-    page.lines.push_back({Right - 38, HeadingBaseline + 1, Right, HeadingBaseline + 1, 0.2});
+    AddText(page, {.x = x, .y = HeadingBaseline, .points = points}, {"名前"});
+    AddLine(page, Right - 38, HeadingBaseline + 1, Right, HeadingBaseline + 1, 0.2);
 }
 
 void AddKey(Page& page) {
     constexpr double top = HeadingRule + 4;
     AddLines(page, KeyLines(), KeyArea.left, KeyArea.top, Margin, top);
-    page.pictures.push_back({Margin, top, KeyArea.width * FigureScale, KeyArea.height * FigureScale,
-                             std::string(UnitCubeKeyWords)});
-    page.texts.push_back({.x = Margin + KeyArea.width * FigureScale + 1.5,
-                          .y = top + KeyArea.height * FigureScale,
-                          .points = 10.5,
-                          .text = "を1立方cmの直方体とします。"});
+    AddPicture(page, Margin, top, KeyArea, UnitCubeKeyWords);
+    AddText(page,
+            {.x = Margin + KeyArea.width * FigureScale + 1.5,
+             .y = top + KeyArea.height * FigureScale,
+             .points = 10.5},
+            {"を1立方cmの直方体とします。"});
 }
 
 void AddProblem(Page& page, int question, const PosedProblem& problem) {
     const int index = question - 1;
     const double left = Margin + ColumnWidth * (index / Rows);
     const double top = GridTop + RowHeight * (index % Rows);
-    page.texts.push_back({.x = left,
-                          .y = top + 5,
-                          .points = NumberPoints,
-                          .text = ProblemLabel(question),
-                          .bold = true});
-    page.texts.push_back({.x = left + QuestionLeft,
-                          .y = top + 5,
-                          .points = QuestionPoints,
-                          .text = "この物体の重さは" + problem.weightText + "g重です。"});
-    page.texts.push_back({.x = left + QuestionLeft,
-                          .y = top + 10,
-                          .points = QuestionPoints,
-                          .text = "密度は何g重/立方cmですか。"});
+    AddProblemLabel(page, {.x = left, .y = top + 5, .points = NumberPoints}, question);
+    AddText(page, {.x = left + QuestionLeft, .y = top + 5, .points = QuestionPoints},
+            {"この物体の重さは", problem.weightText, "g重です。"});
+    AddText(page, {.x = left + QuestionLeft, .y = top + 10, .points = QuestionPoints},
+            {"密度は何g重/立方cmですか。"});
     AddLines(page, problem.lines, FiguresDrawnArea.left, FiguresDrawnArea.top, left + FigureLeft,
              top + FigureTop);
-    page.pictures.push_back({left + FigureLeft, top + FigureTop,
-                             FiguresDrawnArea.width * FigureScale,
-                             FiguresDrawnArea.height * FigureScale, problem.words});
-    page.texts.push_back(
-        {.x = left + AnswerLeft, .y = top + AnswerTop - 1.5, .points = 8, .text = "答え"});
+    AddPicture(page, left + FigureLeft, top + FigureTop, FiguresDrawnArea, problem.words);
+    AddText(page, {.x = left + AnswerLeft, .y = top + AnswerTop - 1.5, .points = 8}, {"答え"});
     page.boxes.push_back({left + AnswerLeft, top + AnswerTop, AnswerWidth, AnswerHeight, Stroke});
-    page.texts.push_back({.x = left + AnswerLeft + AnswerWidth,
-                          .y = top + AnswerTop + AnswerHeight + 4,
-                          .points = 7.5,
-                          .text = "g重/立方cm",
-                          .anchor = Anchor::End});
+    AddText(page,
+            {.x = left + AnswerLeft + AnswerWidth,
+             .y = top + AnswerTop + AnswerHeight + 4,
+             .points = 7.5,
+             .anchor = Anchor::End},
+            {"g重/立方cm"});
 }
 
-Page PupilPage(int set, const ProblemSet& problems) {
-    Page page;
-    AddHeading(page, SetHeading(set));
+// Each page is laid out where it is kept, in the vector ForSet returns: the
+// page's module carries this code, and a page returned by value (or listed
+// in an initializer, which copies) takes the more.
+void LayPupilPage(Page& page, int set, const ProblemSet& problems) {
+    AddSetHeading(page, set);
     AddNameBlanks(page);
     AddKey(page);
     for (int q = 1; q <= Form1::Questions; ++q) {
         AddProblem(page, q, problems[static_cast<std::size_t>(q - 1)]);
     }
-    return page;
 }
 
 // Each problem's working: the cubes counted as 横×奥×段, the weight divided
 // by them, and the answer.
-Page AnswerPage(int set, const ProblemSet& problems) {
-    Page page;
-    AddHeading(page, SetHeading(set) + std::string(Ideographic) + "解答");
-    page.texts.push_back({.x = Margin,
-                          .y = HeadingRule + 8,
-                          .points = 10.5,
-                          .text = "密度＝重さ÷体積。1個の立方体が1立方cmなので、体積は立方体の数"
-                                  "です。"});
+void LayAnswerPage(Page& page, int set, const ProblemSet& problems) {
+    AddSetHeading(page, set, "　解答");
+    AddText(page, {.x = Margin, .y = HeadingRule + 8, .points = 10.5},
+            {"密度＝重さ÷体積。1個の立方体が1立方cmなので、体積は立方体の数です。"});
     constexpr double points = 11;
     for (int q = 1; q <= Form1::Questions; ++q) {
         const PosedProblem& p = problems[static_cast<std::size_t>(q - 1)];
         const double y = HeadingRule + 8 + 12.0 * q;
-        page.texts.push_back(
-            {.x = Margin, .y = y, .points = points, .text = ProblemLabel(q), .bold = true});
-        page.texts.push_back({.x = Margin + 13,
-                              .y = y,
-                              .points = points,
-                              .text = "横" + Number(p.across) + "×奥" + Number(p.deep) + "×" +
-                                      Number(p.layers) + "段＝" + Number(p.cubes) + "個"});
-        page.texts.push_back(
-            {.x = Margin + 68,
-             .y = y,
-             .points = points,
-             .text = p.weightText + "÷" + Number(p.cubes) + "＝" + Number(p.density)});
-        page.texts.push_back(
-            {.x = Margin + 112,
-             .y = y,
-             .points = points,
-             .text = "答え" + std::string(Ideographic) + Number(p.density) + "g重/立方cm",
-             .bold = true});
+        const Digits cubes(p.cubes);
+        const Digits density(p.density);
+        AddProblemLabel(page, {.x = Margin, .y = y, .points = points}, q);
+        AddText(page, {.x = Margin + 13, .y = y, .points = points},
+                {"横", Digits(p.across), "×奥", Digits(p.deep), "×", Digits(p.layers), "段＝",
+                 cubes, "個"});
+        AddText(page, {.x = Margin + 68, .y = y, .points = points},
+                {p.weightText, "÷", cubes, "＝", density});
+        AddText(page, {.x = Margin + 112, .y = y, .points = points, .bold = true},
+                {"答え", Ideographic, density, "g重/立方cm"});
     }
-    return page;
 }
 
 // Every set's ten answers and its first two weights, a row a set. The first
 // weight alone tells most sets apart; where two sets start with the same
 // weight, the second tells them apart.
-Page ListingPage(const std::vector<ProblemSet>& sets) {
-    Page page;
-    AddHeading(page, std::string(FormLayout::Title) + std::string(Ideographic) + "全" +
-                         Number(SetCount) + "セットの解答一覧");
-    page.texts.push_back({.x = Margin,
-                          .y = HeadingRule + 6,
-                          .points = 9,
-                          .text = "どのセットかは第1問の重さで、同じ重さのセットがあるときは第2問"
-                                  "の重さで分かります（重さはg重）。"});
+void LayListingPage(Page& page, const std::vector<ProblemSet>& sets) {
+    AddHeading(page, {FormLayout::Title, Ideographic, "全", Digits(SetCount), "セットの解答一覧"});
+    AddText(page, {.x = Margin, .y = HeadingRule + 6, .points = 9},
+            {"どのセットかは第1問の重さで、同じ重さのセットがあるときは第2問の重さで分かります（重"
+             "さはg重）。"});
     constexpr double points = 8;
     constexpr double rowHeight = 3.9;
     constexpr double headerY = HeadingRule + 13;
@@ -194,49 +216,48 @@ Page ListingPage(const std::vector<ProblemSet>& sets) {
     constexpr double answerStep = 12.3;
     const std::string_view headings[] = {"セット", "第1問の重さ", "第2問の重さ"};
     for (std::size_t c = 0; c < std::size(columns); ++c) {
-        page.texts.push_back({.x = columns[c],
-                              .y = headerY,
-                              .points = points,
-                              .text = std::string(headings[c]),
-                              .anchor = Anchor::End,
-                              .bold = true});
+        AddText(
+            page,
+            {.x = columns[c], .y = headerY, .points = points, .anchor = Anchor::End, .bold = true},
+            {headings[c]});
     }
     for (int q = 1; q <= Form1::Questions; ++q) {
-        page.texts.push_back({.x = answerX + answerStep * (q - 1),
-                              .y = headerY,
-                              .points = points,
-                              .text = ProblemLabel(q),
-                              .anchor = Anchor::Middle,
-                              .bold = true});
+        AddProblemLabel(page,
+                        {.x = answerX + answerStep * (q - 1),
+                         .y = headerY,
+                         .points = points,
+                         .anchor = Anchor::Middle},
+                        q);
     }
-    page.lines.push_back({Margin, headerY + 1.2, Right, headerY + 1.2, 0.2});
+    AddLine(page, Margin, headerY + 1.2, Right, headerY + 1.2, 0.2);
     for (int set = 0; set < SetCount; ++set) {
         const ProblemSet& problems = sets[static_cast<std::size_t>(set)];
         const double y = headerY + 1.2 + rowHeight * (set + 1);
-        const std::string cells[] = {Number(set), problems[0].weightText, problems[1].weightText};
+        const Digits number(set);
+        const std::string_view cells[] = {number, problems[0].weightText, problems[1].weightText};
         for (std::size_t c = 0; c < std::size(columns); ++c) {
-            page.texts.push_back({.x = columns[c],
-                                  .y = y,
-                                  .points = points,
-                                  .text = cells[c],
-                                  .anchor = Anchor::End});
+            AddText(page, {.x = columns[c], .y = y, .points = points, .anchor = Anchor::End},
+                    {cells[c]});
         }
         for (int q = 1; q <= Form1::Questions; ++q) {
-            page.texts.push_back({.x = answerX + answerStep * (q - 1),
-                                  .y = y,
-                                  .points = points,
-                                  .text = Number(problems[static_cast<std::size_t>(q - 1)].density),
-                                  .anchor = Anchor::Middle});
+            AddText(page,
+                    {.x = answerX + answerStep * (q - 1),
+                     .y = y,
+                     .points = points,
+                     .anchor = Anchor::Middle},
+                    {Digits(problems[static_cast<std::size_t>(q - 1)].density)});
         }
     }
-    return page;
 }
 
 } // namespace
 
 std::vector<Page> ForSet(int set) {
     const ProblemSet problems = PoseSet(set);
-    return {PupilPage(set, problems), AnswerPage(set, problems)};
+    std::vector<Page> pages(2);
+    LayPupilPage(pages[0], set, problems);
+    LayAnswerPage(pages[1], set, problems);
+    return pages;
 }
 
 std::vector<Page> ForAllSets() {
@@ -245,11 +266,12 @@ std::vector<Page> ForAllSets() {
     for (int set = 0; set < SetCount; ++set) {
         sets.push_back(PoseSet(set));
     }
-    std::vector<Page> pages{ListingPage(sets)};
+    std::vector<Page> pages(1 + 2 * SetCount);
+    LayListingPage(pages[0], sets);
     for (int set = 0; set < SetCount; ++set) {
         const ProblemSet& problems = sets[static_cast<std::size_t>(set)];
-        pages.push_back(PupilPage(set, problems));
-        pages.push_back(AnswerPage(set, problems));
+        LayPupilPage(pages[static_cast<std::size_t>(1 + 2 * set)], set, problems);
+        LayAnswerPage(pages[static_cast<std::size_t>(2 + 2 * set)], set, problems);
     }
     return pages;
 }

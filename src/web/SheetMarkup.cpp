@@ -1,7 +1,9 @@
 #include "web/SheetMarkup.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "host/ProblemSet.h"
@@ -21,14 +23,35 @@ bool Inside(const Worksheet::Picture& picture, double x, double y) {
            y >= picture.top - slack && y <= picture.top + picture.height + slack;
 }
 
-// The markup is written by appending to one text, attribute by attribute:
-// the page's module carries this code, and a chain of concatenated
-// temporaries takes several times the bytes.
+// The markup is written by appending to one text, attribute by attribute
+// and digit by digit: the page's module carries this code, and a chain of
+// concatenated temporaries takes several times the bytes.
+void AppendMillimetres(std::string& out, double value) {
+    const long long thousandths = std::llround(value * 1000);
+    const unsigned long long magnitude = thousandths < 0
+                                             ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                             : static_cast<unsigned long long>(thousandths);
+    if (thousandths < 0) {
+        out += '-';
+    }
+    char digits[20];
+    out.append(digits, std::to_chars(digits, std::end(digits), magnitude / 1000).ptr);
+    // The decimals, without trailing zeros.
+    unsigned rest = static_cast<unsigned>(magnitude % 1000);
+    if (rest != 0) {
+        out += '.';
+    }
+    for (unsigned unit = 100; rest != 0; unit /= 10) {
+        out += static_cast<char>('0' + rest / unit);
+        rest %= unit;
+    }
+}
+
 void Attribute(std::string& out, const char* name, double value) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += Millimetres(value);
+    AppendMillimetres(out, value);
     out += '"';
 }
 
@@ -79,6 +102,42 @@ void AppendLabel(std::string& out, const char* start, std::string_view label) {
     out += '"';
 }
 
+// The picture a line is drawn in: the first whose area holds both its
+// ends; or none, the number of pictures.
+std::size_t PictureOf(const Worksheet::Page& page, const Worksheet::Line& line) {
+    std::size_t in = 0;
+    while (in < page.pictures.size() && !(Inside(page.pictures[in], line.x1, line.y1) &&
+                                          Inside(page.pictures[in], line.x2, line.y2))) {
+        ++in;
+    }
+    return in;
+}
+
+// The lines drawn in picture `in` (or, for the number of pictures, in
+// none), in the page's order.
+void AppendLines(std::string& out, const Worksheet::Page& page, std::size_t in) {
+    for (const Worksheet::Line& line : page.lines) {
+        if (PictureOf(page, line) == in) {
+            AppendLine(out, line);
+        }
+    }
+}
+
+// A picture is read after the last text above it that starts within its
+// width: a figure after its question, the key after the heading. The
+// number of texts it follows.
+std::size_t ReadAfter(const Worksheet::Page& page, const Worksheet::Picture& picture) {
+    std::size_t after = 0;
+    for (std::size_t t = 0; t < page.texts.size(); ++t) {
+        const Worksheet::Text& text = page.texts[t];
+        if (text.y <= picture.top && text.x >= picture.left &&
+            text.x <= picture.left + picture.width) {
+            after = t + 1;
+        }
+    }
+    return after;
+}
+
 } // namespace
 
 Request ReadFragment(std::string_view fragment) {
@@ -111,16 +170,8 @@ std::string SetFragment(int set) {
 }
 
 std::string Millimetres(double value) {
-    const long long thousandths = std::llround(value * 1000);
-    const unsigned long long magnitude = thousandths < 0
-                                             ? 0ULL - static_cast<unsigned long long>(thousandths)
-                                             : static_cast<unsigned long long>(thousandths);
-    std::string text = (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000);
-    if (const unsigned long long rest = magnitude % 1000; rest != 0) {
-        std::string decimals = std::to_string(rest);
-        decimals.insert(0, 3 - decimals.size(), '0');
-        text += "." + decimals.substr(0, decimals.find_last_not_of('0') + 1);
-    }
+    std::string text;
+    AppendMillimetres(text, value);
     return text;
 }
 
@@ -128,47 +179,26 @@ std::string PageSvg(const Worksheet::Page& page) {
     // Each picture holds the lines that lie wholly in its area; the rest
     // (rules, the name's blanks) and the boxes are drawn on their own.
     const std::size_t pictures = page.pictures.size();
-    std::vector<std::string> pictureLines(pictures);
-    std::string loose;
-    for (const Worksheet::Line& line : page.lines) {
-        std::size_t in = 0;
-        while (in < pictures && !(Inside(page.pictures[in], line.x1, line.y1) &&
-                                  Inside(page.pictures[in], line.x2, line.y2))) {
-            ++in;
-        }
-        AppendLine(in < pictures ? pictureLines[in] : loose, line);
-    }
-    for (const Worksheet::Box& box : page.boxes) {
-        AppendBox(loose, box);
-    }
-    // A picture is read after the last text above it that starts within its
-    // width: a figure after its question, the key after the heading.
-    std::vector<std::size_t> readAfter(pictures, 0);
-    for (std::size_t p = 0; p < pictures; ++p) {
-        const Worksheet::Picture& picture = page.pictures[p];
-        for (std::size_t t = 0; t < page.texts.size(); ++t) {
-            const Worksheet::Text& text = page.texts[t];
-            if (text.y <= picture.top && text.x >= picture.left &&
-                text.x <= picture.left + picture.width) {
-                readAfter[p] = t + 1;
-            }
-        }
-    }
     std::string svg = "<svg class=\"sheet\" viewBox=\"0 0 ";
-    svg += Millimetres(Worksheet::PageWidth) + " " + Millimetres(Worksheet::PageHeight);
+    AppendMillimetres(svg, Worksheet::PageWidth);
+    svg += ' ';
+    AppendMillimetres(svg, Worksheet::PageHeight);
     svg += "\" role=\"group\"";
     AppendLabel(svg, "", page.title);
     svg += ">\n<g stroke=\"#000\" fill=\"none\">";
-    svg += loose;
+    AppendLines(svg, page, pictures);
+    for (const Worksheet::Box& box : page.boxes) {
+        AppendBox(svg, box);
+    }
     svg += "</g>\n<g font-family=\"";
     svg += PageMarkup::Escaped(PageMarkup::FamilyList(FormLayout::ProportionalFamilies));
     svg += "\">";
     for (std::size_t t = 0; t <= page.texts.size(); ++t) {
         for (std::size_t p = 0; p < pictures; ++p) {
-            if (readAfter[p] == t) {
+            if (ReadAfter(page, page.pictures[p]) == t) {
                 AppendLabel(svg, "\n<g role=\"img\"", page.pictures[p].words);
                 svg += " stroke=\"#000\" fill=\"none\">";
-                svg += pictureLines[p];
+                AppendLines(svg, page, p);
                 svg += "</g>";
             }
         }
@@ -182,12 +212,18 @@ std::string PageSvg(const Worksheet::Page& page) {
 
 std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages) {
     // The view's heading is the worksheet's, the pupil's page's title.
-    std::string markup = "<div id=\"SheetBar\"><h1>" + PageMarkup::Escaped(pages.front().title) +
-                         "</h1><button id=\"" + std::string(PrintButton) +
-                         "\" type=\"button\">印刷</button><a id=\"" + std::string(DrillLink) +
-                         "\" href=\"" + SetFragment(set) + "\">このセットを練習する</a></div>";
+    std::string markup = "<div id=\"SheetBar\"><h1>";
+    markup += PageMarkup::Escaped(pages.front().title);
+    markup += "</h1><button id=\"";
+    markup += PrintButton;
+    markup += "\" type=\"button\">印刷</button><a id=\"";
+    markup += DrillLink;
+    markup += "\" href=\"";
+    markup += SetFragment(set);
+    markup += "\">このセットを練習する</a></div>";
     for (const Worksheet::Page& page : pages) {
-        markup += "\n" + PageSvg(page);
+        markup += '\n';
+        markup += PageSvg(page);
     }
     return markup;
 }
