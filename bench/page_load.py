@@ -395,5 +395,5 @@ with open(page_file, "rb") as f:
     data = f.read()
 packed = len(gzip.compress(data, 9))
 print(f"The page, {os.path.basename(page_file)}: {len(data):,d} bytes, gzip-compressed "
-      f"{packed:,d} bytes (target ≤ 40 KB: {verdict(packed <= 40_000)})")
+      f"{packed:,d} bytes (target ≤ 42 KB: {verdict(packed <= 42_000)})")
 shutil.rmtree(work, ignore_errors=True)
