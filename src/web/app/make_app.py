@@ -163,23 +163,24 @@ def make_worker(template, files):
             fail(f"no type is known for {name}")
         types[name] = kind
     version = hashlib.sha256(json.dumps([hashes, types, template]).encode()).hexdigest()[:16]
-    for mark, value in (("@VERSION@", version), ("@FILES@", json.dumps(hashes, indent=2)),
-                        ("@TYPES@", json.dumps(types, indent=2))):
-        if template.count(mark) != 1:
-            fail(f"{WORKER} must hold {mark} once, not {template.count(mark)} times")
-        template = template.replace(mark, value)
-    if not template.isascii():
-        fail(f"{WORKER} must be ASCII")
-    return template
+    return written_in(template, WORKER, (("@VERSION@", version),
+                                         ("@FILES@", json.dumps(hashes, indent=2)),
+                                         ("@TYPES@", json.dumps(types, indent=2))))
 
 
 def with_cache_rule(worker, name):
-    """The worker with the rule of the caches' names written in, once."""
+    """The worker with the rule of the caches' names written in."""
     with open(os.path.join(HERE, "cache_rule.js"), encoding="utf-8") as f:
-        rule = f.read().strip()
-    if worker.count(CACHE_RULE) != 1:
-        fail(f"{name} must hold {CACHE_RULE} once, not {worker.count(CACHE_RULE)} times")
-    worker = worker.replace(CACHE_RULE, rule)
+        return written_in(worker, name, ((CACHE_RULE, f.read().strip()),))
+
+
+def written_in(worker, name, marks):
+    """The worker with each (mark, value) written in: each mark must stand in
+    it once, and what comes out must be ASCII."""
+    for mark, value in marks:
+        if worker.count(mark) != 1:
+            fail(f"{name} must hold {mark} once, not {worker.count(mark)} times")
+        worker = worker.replace(mark, value)
     if not worker.isascii():
         fail(f"{name} must be ASCII")
     return worker
