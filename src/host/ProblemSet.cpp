@@ -109,14 +109,18 @@ void Record(PosedProblem& problem, const RecordedRun& run, const Form1::Variable
 } // namespace
 
 std::vector<FigureLine> KeyLines() {
-    RecordedRun key(0);
-    UnitCubeKey(key);
-    return key.lines;
+    std::vector<FigureLine> lines;
+    for (const KeyEdge& edge : UnitCubeKeyEdges) {
+        lines.push_back({edge.x1, edge.y1, edge.x2, edge.y2});
+    }
+    return lines;
 }
 
 ProblemSet PoseSet(int set) {
     assert(set >= 0 && set < SetCount);
-    const std::size_t keyLines = KeyLines().size();
+    // Each problem's drawing starts with the key (UnitCubeKey), then the
+    // figure.
+    constexpr std::size_t keyLines = UnitCubeKeyEdges.size();
     RecordedRun run(set);
     Form1 quiz(run);
     quiz.Form_Load();
