@@ -163,6 +163,8 @@ class _HostHandler(http.server.BaseHTTPRequestHandler):
         # A host that serves a file from another address than its own
         # (some hosts' "clean" or versioned addresses).
         query = urllib.parse.urlsplit(self.path).query
+        if path.endswith("/" + WORKER):
+            site.worker_answered.wait(60)
         if path.endswith("/" + WORKER) and behaves.get("redirect") == "the worker" and not query:
             return self.redirect(path + "?redirected")
         if file.is_dir() and not path.endswith("/"):
@@ -225,6 +227,11 @@ class Site:
         # {path: the status it answers with, for a while}
         self.failing = {}
         self.online = True
+        # Cleared, the worker's script is not answered until it is set
+        # again: a test that reads the page's console only once the page
+        # has loaded (WebKit's) holds the worker until it listens.
+        self.worker_answered = threading.Event()
+        self.worker_answered.set()
         self.put(APP)
         # The one-file page beside the app's folder, as a school may offer
         # both.
@@ -704,7 +711,13 @@ class AppWorkerRefused(AppTest):
 
     def on_host(self, refused):
         app = self.app
-        app.open()
+        # The refusal comes once the worker's script is answered: only once
+        # the console is heard in every engine.
+        self.site.worker_answered.clear()
+        try:
+            app.open()
+        finally:
+            self.site.worker_answered.set()
         if not refused:
             app.wait_for_worker()
             self.site.stop()
