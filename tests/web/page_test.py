@@ -323,7 +323,7 @@ class WebKit:
             raise unittest.SkipTest("a phone's screen is emulated in chromium only")
         if ratio != int(ratio):
             raise unittest.SkipTest(f"WebKitGTK has whole device pixel ratios only, not {ratio}")
-        self.xvfb = self.service = self.driver = None
+        self.xvfb = self.xvfb_log = self.service = self.driver = None
         try:
             self._start(int(ratio), width, height)
         except BaseException:
@@ -332,10 +332,13 @@ class WebKit:
 
     def _start(self, ratio, width, height):
         read, write = os.pipe()
+        # What the server says is kept, to be shown if it ends before the
+        # browser is done with it (quit).
+        self.xvfb_log = tempfile.TemporaryFile()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0",
              f"{(width + 100) * ratio}x{(height + 200) * ratio}x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "-noreset"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=self.xvfb_log)
         os.close(write)
         # The display's number comes once the server is ready, ended by a
         # newline, which must be read too: Xvfb stops if it cannot write it.
@@ -381,6 +384,14 @@ class WebKit:
     def reload(self):
         self.driver.refresh()
 
+    def _stop_xvfb(self):
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(5)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -404,9 +415,17 @@ class WebKit:
                        ".map(e => e.name)]")
 
     def quit(self):
-        # Each in turn, whatever became of the one before (None: never started).
+        # A display server that ended under the browser takes the browser
+        # with it, whose errors then name only the browser: say so.
+        if self.xvfb and self.xvfb.poll() is not None:
+            self.xvfb_log.seek(0)
+            print(f"Xvfb ended under the browser ({self.xvfb.returncode}):",
+                  self.xvfb_log.read().decode(errors="replace"), file=sys.stderr)
+        # Each in turn, whatever became of the one before (None: never
+        # started). The server is asked to end, so that it removes its lock
+        # and socket, and made to only if it does not.
         for stop in (lambda: self.driver.quit(), lambda: self.service.stop(),
-                     lambda: (self.xvfb.kill(), self.xvfb.wait())):
+                     lambda: self._stop_xvfb(), lambda: self.xvfb_log.close()):
             try:
                 stop()
             except Exception:
