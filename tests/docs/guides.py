@@ -8,8 +8,9 @@ names Safari's) and the size of density-drill.html. Given the built page
 (PAGE in the environment, as the web build's tests set it), its size must be
 no more than the stated one (to the rounding of a figure written to the
 kilobyte) and no less than nine tenths of it: Debian's emscripten releases
-build pages of different sizes (bookworm's 98.8 KB, 39.5 KB compressed;
-trixie's 94.0 KB, 38.0 KB), and the guides give a teacher the larger.
+build pages of different sizes (bookworm's 72.6 KB, 39.1 KB compressed;
+trixie's a few per cent smaller, as last measured when the module was not
+yet compressed inside the page), and the guides give a teacher the larger.
 
 usage: guides.py SOURCE_DIR
 """
@@ -37,10 +38,10 @@ def figures(text):
 def browser_table(text):
     """{browser: version} from the rows of a guide's table of browsers."""
     found = {}
-    for cells in re.findall(r"^\|([^|\n]*)\|\s*(\d+)\s*\|$", text, re.M):
+    for cells in re.findall(r"^\|([^|\n]*)\|\s*(\d+(?:\.\d+)?)\s*\|$", text, re.M):
         for key in BROWSERS:
             if key in cells[0]:
-                found[key] = int(cells[1])
+                found[key] = cells[1]
     return found
 
 
@@ -64,10 +65,12 @@ def main():
         problems.append(f"figures only in the Japanese guide: {sorted((ja - en).elements())}; "
                         f"only in the English one: {sorted((en - ja).elements())}")
 
-    stated = re.search(r"Chrome or Edge (\d+),\s+Firefox (\d+),\s+Safari (\d+)", maintainers)
-    oldest = dict(zip(BROWSERS, map(int, stated.groups())))
-    safari = re.search(r"iPadOS (\d+) 以降の Safari", page_source)
-    if int(safari.group(1)) != oldest["Safari"]:
+    version = r"(\d+(?:\.\d+)?)"
+    stated = re.search(rf"Chrome\s+or\s+Edge\s+{version},\s+Firefox {version},\s+Safari {version}",
+                       maintainers)
+    oldest = dict(zip(BROWSERS, stated.groups()))
+    safari = re.search(rf"iPadOS {version} 以降の Safari", page_source)
+    if safari.group(1) != oldest["Safari"]:
         problems.append(f"the page's line for old browsers names Safari {safari.group(1)}, "
                         f"docs/maintainers.md {oldest['Safari']}")
     size = page_size(maintainers)

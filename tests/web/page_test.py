@@ -960,17 +960,23 @@ class FromDisk(MouseRun):
             super().tearDown()
 
 
-# A script before the page's own takes WebAssembly away.
+# A script before the page's own takes away what the program needs.
 @engines("chromium", why="the DevTools protocol runs a script before the page's")
 class OldBrowser(unittest.TestCase):
-    """Where the program cannot run (here: a browser without WebAssembly),
-    the page says so after a few seconds, and the form it shows takes no
-    input. (Where it runs, the line is gone: FirstProblem.)"""
+    """Where the program cannot run (a browser without WebAssembly, or
+    without the decompression the module is packed for), the page says so
+    after a few seconds, and the form it shows takes no input. (Where it
+    runs, the line is gone: FirstProblem.)"""
 
     def test_says_why_nothing_shows(self):
+        for missing in ("WebAssembly", "DecompressionStream"):
+            with self.subTest(missing=missing):
+                self.says_why(missing)
+
+    def says_why(self, missing):
         page = Page(1, 1000, 760)
         try:
-            page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly")
+            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=f"delete window.{missing}")
             page.engine.get(page.url)
             self.assertFalse(page.displayed("Unsupported"))
             page.wait_for(lambda: page.displayed("Unsupported"), "the line for old browsers")
