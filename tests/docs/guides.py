@@ -9,8 +9,7 @@ names Safari's) and the size of density-drill.html. Given the built page
 no more than the stated one (to the rounding of a figure written to the
 kilobyte) and no less than nine tenths of it: Debian's emscripten releases
 build pages of different sizes (bookworm's 72.6 KB, 39.1 KB compressed;
-trixie's a few per cent smaller, as last measured when the module was not
-yet compressed inside the page), and the guides give a teacher the larger.
+trixie's 69.6 KB, 37.7 KB), and the guides give a teacher the larger.
 
 usage: guides.py SOURCE_DIR
 """
