@@ -163,9 +163,10 @@ class _HostHandler(http.server.BaseHTTPRequestHandler):
         # A host that serves a file from another address than its own
         # (some hosts' "clean" or versioned addresses).
         query = urllib.parse.urlsplit(self.path).query
-        if path.endswith("/" + WORKER):
+        worker = path.endswith("/" + WORKER)
+        if worker:
             site.worker_answered.wait(60)
-        if path.endswith("/" + WORKER) and behaves.get("redirect") == "the worker" and not query:
+        if worker and behaves.get("redirect") == "the worker" and not query:
             return self.redirect(path + "?redirected")
         if file.is_dir() and not path.endswith("/"):
             return self.redirect(path + "/")

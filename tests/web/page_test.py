@@ -384,14 +384,6 @@ class WebKit:
     def reload(self):
         self.driver.refresh()
 
-    def _stop_xvfb(self):
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(5)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
-            self.xvfb.wait()
-
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -430,6 +422,14 @@ class WebKit:
                 stop()
             except Exception:
                 pass
+
+    def _stop_xvfb(self):
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(5)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
 
 
 # Every engine the tests run in, by the name the command line and ctest use.
