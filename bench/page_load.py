@@ -72,7 +72,8 @@ WIDTH, HEIGHT = 1024, 768
 # happens (milliseconds from navigation), from the calls the page makes and
 # the events it gets, so that the page's own code sets no mark: the parse
 # done (DOMContentLoaded) and the page loaded; the module's compiling asked
-# for (WebAssembly.instantiate: the runtime script has run) and done; the
+# for (WebAssembly.instantiate: the runtime script has run and the browser
+# has decompressed the module) and done; the
 # program's start (its first getContext), the first figure put on the canvas
 # and the program's start done (its first focus()).
 WATCHER = """(() => {
