@@ -58,10 +58,13 @@ WIDTH, HEIGHT = 1000, 760
 
 # Firefox loads apple-touch-icon.png as the tab's icon just after the page,
 # through the worker; the next start that the tests make a moment later
-# cancels that request, and Firefox says so, naming no address. A pupil
-# never starts the app again within milliseconds; the icon is not the app.
-CANCELLED_ICON = ("error: Failed to load ‘’. A ServiceWorker intercepted the request and "
-                  "encountered an unexpected error.")
+# cancels that request, and Firefox says so, naming no address or the
+# icon's (both seen in CI). A pupil never starts the app again within
+# milliseconds; the icon is not the app.
+def cancelled_icon(message):
+    return re.fullmatch(r"error: Failed to load ‘(http://[^’]*/apple-touch-icon\.png)?’\. "
+                        r"A ServiceWorker intercepted the request and encountered an "
+                        r"unexpected error\.", message) is not None
 
 
 def worker_files(folder):
@@ -407,7 +410,7 @@ class AppTest(unittest.TestCase):
         return {f"{url} {version_of(build)}": sorted(url + name for name in worker_files(build))}
 
     def assert_quiet(self):
-        self.assertEqual([m for m in self.app.engine.console() if m != CANCELLED_ICON], [])
+        self.assertEqual([m for m in self.app.engine.console() if not cancelled_icon(m)], [])
 
     def assert_shows(self, build):
         """The page on screen is of BUILD (1, or the second build's mark)."""
@@ -742,7 +745,7 @@ class AppWorkerRefused(AppTest):
         ours = [m for m in said if warning in m]
         self.assertEqual(len(ours), 1, said)
         self.assertRegex(ours[0], r"^(warn|WARNING): .*Error\b", said)
-        self.assertEqual([m for m in said if m not in ours and m != CANCELLED_ICON
+        self.assertEqual([m for m in said if m not in ours and not cancelled_icon(m)
                           and "redirect" not in m], [])
         self.assertIsNone(app.js("return navigator.serviceWorker.getRegistration()"
                                  ".then(r => r ? r.scope : null)"))
