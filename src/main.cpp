@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "host/ProblemSet.h"
+#include "host/SetNumber.h"
 #include "host/Worksheet.h"
 #include "window/QuizWindow.h"
 #include "window/WorksheetPdf.h"

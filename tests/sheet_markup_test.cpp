@@ -142,7 +142,7 @@ TEST(SheetMarkup, SetPagesAsSvg) {
     ASSERT_EQ(pictures.size(), 1 + problems.size());
     EXPECT_TRUE(pictures[0].starts_with("<g role=\"img\" aria-label=\"" +
                                         std::string(UnitCubeKeyWords) + "\""));
-    EXPECT_EQ(Count(pictures[0], "<line "), KeyLines().size());
+    EXPECT_EQ(Count(pictures[0], "<line "), UnitCubeKeyEdges.size());
     EXPECT_LT(svg.find(pages[0].title + "</text>"), svg.find(pictures[0]));
     EXPECT_LT(svg.find(pictures[0]), svg.find("を1立方cmの直方体とします。"));
     for (int q = 0; q < static_cast<int>(problems.size()); ++q) {

@@ -368,7 +368,7 @@ TEST(Window, ClosingTheWindowEndsTheQuizLikeQuit) {
 TEST(Window, ChosenSetPosesItsProblemsAndItsTitleNamesIt) {
     EXPECT_EQ(QuizWindow().windowTitle(), QString("密度の練習問題"));
     const ProblemSet expected = PoseSet(7);
-    const std::vector<FigureLine> key = KeyLines();
+    const std::vector<FigureLine> key(UnitCubeKeyEdges.begin(), UnitCubeKeyEdges.end());
     QuizWindow window(7);
     EXPECT_EQ(window.windowTitle(), QString("密度の練習問題（セット7）"));
     window.ShowCentred();

@@ -13,6 +13,7 @@
 #include "figure/CubeFigure.h"
 #include "host/FormHost.h"
 #include "host/ProblemSet.h"
+#include "host/SetTitle.h"
 #include "host/Worksheet.h"
 
 namespace {
@@ -81,7 +82,7 @@ const FormLayout::ControlEntry& Row(std::string_view name) {
 // poses, problem by problem: the weight it shows, the answer it grades
 // against, every line it draws and the words it tells a screen reader.
 TEST(ProblemSet, IsWhatTheFormPosesWithThatSet) {
-    const std::vector<FigureLine> key = KeyLines();
+    const std::vector<FigureLine> key(UnitCubeKeyEdges.begin(), UnitCubeKeyEdges.end());
     ASSERT_EQ(key.size(), 9u);
     for (int set = 0; set < SetCount; ++set) {
         SCOPED_TRACE(set);

@@ -49,7 +49,7 @@ void DrawCubeStack(FormServices& form, int footprint, int layers) {
 }
 
 void UnitCubeKey(FormServices& form) {
-    for (const KeyEdge& edge : UnitCubeKeyEdges) {
+    for (const FigureLine& edge : UnitCubeKeyEdges) {
         form.DrawLine(edge.x1, edge.y1, edge.x2, edge.y2, Yellow);
     }
 }

@@ -42,12 +42,16 @@ inline constexpr int CubeWidth = 50;
 inline constexpr int LayerHeight = 20;
 inline constexpr int DepthStep = 15;
 
+// One straight line of a drawing, from (x1, y1) to (x2, y2) in the form's
+// layout pixels: an edge of the key or of a figure.
+struct FigureLine {
+    int x1, y1, x2, y2;
+    friend constexpr bool operator==(const FigureLine&, const FigureLine&) = default;
+};
+
 // The key: one cube at the top left of the form, as its nine edges (the
 // top face, the rest of the front face, the rest of the side face).
-struct KeyEdge {
-    int x1, y1, x2, y2;
-};
-inline constexpr std::array<KeyEdge, 9> UnitCubeKeyEdges{{
+inline constexpr std::array<FigureLine, 9> UnitCubeKeyEdges{{
     {30, 75, 80, 75},
     {80, 75, 65, 90},
     {65, 90, 15, 90},
@@ -67,7 +71,7 @@ constexpr FormLayout::Rect PixelsFrom(int left, int top, int right, int bottom) 
 // Where the key is drawn: every pixel of its edges.
 constexpr FormLayout::Rect KeyPixels() {
     int left = FormLayout::Width, right = 0, top = FormLayout::Height, bottom = 0;
-    for (const KeyEdge& edge : UnitCubeKeyEdges) {
+    for (const FigureLine& edge : UnitCubeKeyEdges) {
         left = std::min({left, edge.x1, edge.x2});
         right = std::max({right, edge.x1, edge.x2});
         top = std::min({top, edge.y1, edge.y2});

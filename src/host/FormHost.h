@@ -34,7 +34,7 @@ class FormHost : public FormServices {
     // the key's words are the constant UnitCubeKeyWords.
     const std::string& FigureWords() const { return figureWords_; }
 
-    // Poses set 0..59 (ProblemSet.h) instead of the sequence the clock's
+    // Poses set 0..59 (SetNumber.h) instead of the sequence the clock's
     // seconds pick: the clock then reads that second. Called before Load.
     void ChooseSet(int set) { chosenSet_ = set; }
     // The set chosen, if any: the front-end's title names it (FormTitle).

@@ -4,32 +4,6 @@
 
 #include "figure/CubeFigure.h"
 #include "form/RandomSource.h"
-#include "quiz/NumberText.h"
-
-std::optional<int> ParseSetNumber(std::string_view text) {
-    if (text.empty() || text.size() > 2) {
-        return std::nullopt;
-    }
-    int set = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        set = set * 10 + (c - '0');
-    }
-    if (set >= SetCount) {
-        return std::nullopt;
-    }
-    return set;
-}
-
-std::string FormTitle(std::optional<int> set) {
-    std::string title(FormLayout::Title);
-    if (set) {
-        title += "（セット" + PlainNumberText(*set) + "）";
-    }
-    return title;
-}
 
 namespace {
 
@@ -75,14 +49,18 @@ class RecordedRun final : public FormServices {
     RandomSource random_;
 };
 
-// The problem on the recorded form now. The block's shape follows from
-// what the quiz keeps: its footprint is the one whose layer holds
-// weight ÷ density ÷ layers cubes (no two footprints hold the same number).
-// Filled in place: the page's module carries this code, and a problem
-// returned and moved into the set takes the more.
-void Record(PosedProblem& problem, const RecordedRun& run, const Form1::Variables& state,
+// The problem on the recorded form now, as the quiz posed it. Filled in
+// place: the page's module carries this code, and a problem returned and
+// moved into the set takes the more.
+void Record(PosedProblem& problem, const RecordedRun& run, const Form1& quiz,
             std::size_t keyLines) {
+    const Form1::Variables& state = quiz.State();
+    problem.footprint = quiz.PosedFootprint();
+    const Footprint& shape = FootprintTable[static_cast<std::size_t>(problem.footprint)];
+    problem.across = shape.W;
+    problem.deep = shape.D;
     problem.layers = static_cast<int>(state.Layers);
+    problem.cubes = shape.CubesPerLayer * problem.layers;
     problem.density = static_cast<int>(state.Density);
     problem.weightText = run.weight;
     // The box holds decimal digits only (PlainNumberText). Read here, not by
@@ -91,30 +69,12 @@ void Record(PosedProblem& problem, const RecordedRun& run, const Form1::Variable
     for (const char digit : run.weight) {
         problem.weight = problem.weight * 10 + (digit - '0');
     }
-    problem.cubes = static_cast<int>(problem.weight / problem.density);
-    for (int f = 1; f <= FootprintCount; ++f) {
-        const Footprint& shape = FootprintTable[static_cast<std::size_t>(f)];
-        if (shape.CubesPerLayer * problem.layers == problem.cubes) {
-            problem.footprint = f;
-            problem.across = shape.W;
-            problem.deep = shape.D;
-        }
-    }
-    assert(problem.footprint != 0);
     problem.words = run.words;
     problem.lines.assign(run.lines.begin() + static_cast<std::ptrdiff_t>(keyLines),
                          run.lines.end());
 }
 
 } // namespace
-
-std::vector<FigureLine> KeyLines() {
-    std::vector<FigureLine> lines;
-    for (const KeyEdge& edge : UnitCubeKeyEdges) {
-        lines.push_back({edge.x1, edge.y1, edge.x2, edge.y2});
-    }
-    return lines;
-}
 
 ProblemSet PoseSet(int set) {
     assert(set >= 0 && set < SetCount);
@@ -127,7 +87,7 @@ ProblemSet PoseSet(int set) {
     quiz.Form_Activate();
     ProblemSet problems;
     for (PosedProblem& problem : problems) {
-        Record(problem, run, quiz.State(), keyLines);
+        Record(problem, run, quiz, keyLines);
         quiz.Command5_Click();
     }
     return problems;

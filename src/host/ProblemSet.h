@@ -1,36 +1,16 @@
-// The ten problems a run poses, worked out without any screen: the quiz
-// seeds its random source from the clock's seconds, so there are exactly
-// SetCount sequences, and set N is the one a run started at second N poses.
-// A teacher chooses one by its number to give a whole class the same ten
-// problems (the window's --set, the page's #set=N) or to print them
-// (Worksheet.h). Plain C++: no toolkit.
+// The ten problems a run of a set poses (SetNumber.h), worked out without
+// any screen, for the worksheet (Worksheet.h) and for what the front-ends
+// show of a set. Plain C++: no toolkit.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "figure/CubeFigure.h"
+#include "host/SetNumber.h"
 #include "quiz/Form1.h"
-
-inline constexpr int SetCount = 60;
-
-// A set number as a teacher writes it: one or two decimal digits, 0..59
-// ("7", "07", "59"). Anything else (a sign, a blank, another character, an
-// empty text, 60 or more) is none.
-std::optional<int> ParseSetNumber(std::string_view text);
-
-// The form's title, naming the set where one was chosen:
-// 「密度の練習問題」, 「密度の練習問題（セット7）」.
-std::string FormTitle(std::optional<int> set);
-
-// One line of a figure in the form's layout pixels, as the quiz drew it.
-struct FigureLine {
-    int x1, y1, x2, y2;
-    friend bool operator==(const FigureLine&, const FigureLine&) = default;
-};
 
 // One problem as the quiz posed it.
 struct PosedProblem {
@@ -53,6 +33,3 @@ using ProblemSet = std::array<PosedProblem, Form1::Questions>;
 // Runs the quiz of set 0..59 from its start through its ten questions, over
 // a form that only records, and returns what it posed.
 ProblemSet PoseSet(int set);
-
-// The key's lines (the unit cube), in layout pixels.
-std::vector<FigureLine> KeyLines();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "figure/CubeFigure.h"
@@ -89,7 +90,7 @@ void AddLine(Page& page, double x1, double y1, double x2, double y2, double widt
 
 // Lines in the form's layout pixels, drawn with the layout point (x0, y0)
 // at (left, top) millimetres.
-void AddLines(Page& page, const std::vector<FigureLine>& lines, int x0, int y0, double left,
+void AddLines(Page& page, std::span<const FigureLine> lines, int x0, int y0, double left,
               double top) {
     for (const FigureLine& l : lines) {
         AddLine(page, left + (l.x1 - x0) * FigureScale, top + (l.y1 - y0) * FigureScale,
@@ -132,7 +133,7 @@ void AddNameBlanks(Page& page) {
 
 void AddKey(Page& page) {
     constexpr double top = HeadingRule + 4;
-    AddLines(page, KeyLines(), KeyArea.left, KeyArea.top, Margin, top);
+    AddLines(page, UnitCubeKeyEdges, KeyArea.left, KeyArea.top, Margin, top);
     AddPicture(page, Margin, top, KeyArea, UnitCubeKeyWords);
     AddText(page,
             {.x = Margin + KeyArea.width * FigureScale + 1.5,

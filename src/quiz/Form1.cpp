@@ -74,6 +74,7 @@ void Form1::NewProblem() {
 
     // 0..19 folded onto 1..7: footprint 7 comes a little less often.
     const int footprint = Scaled(form_.NextRandom(), 20) % FootprintCount + 1;
+    footprint_ = footprint;
     DrawCubeStack(form_, footprint, layers);
     form_.DescribeFigure(CubeStackWords(footprint, layers));
 

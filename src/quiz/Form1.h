@@ -44,6 +44,9 @@ class Form1 {
     // the density, 「正解は 7」.
     std::string CorrectAnswer() const;
     bool Ended() const { return ended_; }
+    // The footprint (1..7, a row of FootprintTable) of the block posed now;
+    // 0 before the first. What a replay of the run records of its shape.
+    int PosedFootprint() const { return footprint_; }
 
   private:
     void NewProblem();
@@ -52,4 +55,5 @@ class Form1 {
     FormServices& form_;
     Variables vars_;
     bool ended_ = false; // once EndProgram was called, no handler does anything
+    int footprint_ = 0;
 };

@@ -13,7 +13,7 @@
 class PageForm : public FormHost {
   public:
     // Attaches to the page's elements and runs Form_Load, which leaves them
-    // as the file holds them; poses the set chosen, if any (ProblemSet.h),
+    // as the file holds them; poses the set chosen, if any (SetNumber.h),
     // else the one the clock's second picks.
     explicit PageForm(std::optional<int> set = std::nullopt);
 

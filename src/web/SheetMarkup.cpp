@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "host/ProblemSet.h"
+#include "host/SetNumber.h"
 #include "quiz/NumberText.h"
 #include "web/PageMarkup.h"
 

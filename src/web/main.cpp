@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ProblemSet.h"
+#include "host/SetTitle.h"
 #include "host/Worksheet.h"
 #include "web/PageForm.h"
 #include "web/SheetMarkup.h"

@@ -23,7 +23,7 @@
 
 #include "figure/CubeFigure.h"
 #include "form/FormLayout.h"
-#include "host/ProblemSet.h"
+#include "host/SetTitle.h"
 
 // One thing a screen reader finds in the window that has no widget of its
 // own: an area of the drawing, named by what is drawn there, or the

@@ -24,7 +24,7 @@ class QuizWindow : public QWidget, public FormHost {
 
   public:
     // Builds the controls and runs Form_Load; the first show runs
-    // Form_Activate. With a set (0..59, ProblemSet.h) it poses that set's
+    // Form_Activate. With a set (0..59, SetNumber.h) it poses that set's
     // ten problems instead of those the clock picks, and its title names
     // the set.
     explicit QuizWindow(std::optional<int> set = std::nullopt, QWidget* parent = nullptr);
