@@ -86,38 +86,42 @@ int SignOf(char32_t cp) {
 
 } // namespace
 
-double EntryValue(std::string_view text) {
-    // The number's digits without the point, then "e-" and the count of
-    // digits after the point: "12.5" becomes "125e-1". Written without a
-    // decimal point, the number reads the same in every locale, and strtod
-    // rounds it correctly with every C library.
-    std::string number;
-    std::size_t fractionDigits = 0;
+EntryNumber ReadEntry(std::string_view text) {
+    EntryNumber number;
     int sign = 0;
     bool point = false;
-
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
         const char32_t cp = DecodeAt(text, i, length);
         if (IsIgnored(cp)) {
             continue;
         }
         if (const int d = DigitOf(cp); d >= 0) {
-            number.push_back(static_cast<char>('0' + d));
-            fractionDigits += point ? 1 : 0;
+            number.digits.push_back(static_cast<char>('0' + d));
+            number.fractionDigits += point ? 1 : 0;
         } else if (IsPoint(cp) && !point) {
             point = true;
-        } else if (number.empty() && !point && sign == 0 && SignOf(cp) != 0) {
+        } else if (number.digits.empty() && !point && sign == 0 && SignOf(cp) != 0) {
             sign = SignOf(cp);
         } else {
             break;
         }
     }
-    if (number.empty()) {
+    number.negative = sign < 0;
+    return number;
+}
+
+double EntryValue(std::string_view text) {
+    // The number's digits without the point, then "e-" and the count of
+    // digits after the point: "12.5" becomes "125e-1". Written without a
+    // decimal point, the number reads the same in every locale, and strtod
+    // rounds it correctly with every C library.
+    EntryNumber number = ReadEntry(text);
+    if (number.digits.empty()) {
         return 0.0;
     }
-    number += "e-" + std::to_string(fractionDigits);
+    number.digits += "e-" + std::to_string(number.fractionDigits);
     // Too many digits before the point give infinity; a long run of zeros
     // after it gives 0 or the nearest tiny value.
-    const double value = std::strtod(number.c_str(), nullptr);
-    return sign < 0 ? -value : value;
+    const double value = std::strtod(number.digits.c_str(), nullptr);
+    return number.negative ? -value : value;
 }

@@ -1,7 +1,20 @@
 // Reads the pupil's entry as a number.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+// The number an entry reads as, before it is rounded to a double: its sign,
+// its decimal digits as ASCII (without the point, leading zeros kept) and
+// how many of them stand after the point. "－１２．５" reads as negative,
+// "125", 1. No digit gives empty digits.
+struct EntryNumber {
+    bool negative = false;
+    std::string digits;
+    std::size_t fractionDigits = 0;
+};
+EntryNumber ReadEntry(std::string_view text);
 
 // The value of a UTF-8 entry text. Blanks (also the ideographic space),
 // tabs, carriage returns and line feeds are ignored wherever they stand.
@@ -10,5 +23,6 @@
 // points ("０"-"９", "．") count alike. Reading stops at the first character
 // that cannot continue the number; exponents, radix prefixes and other
 // scripts' digits are not read. No digit gives 0; a value beyond double range
-// gives infinity. Runs in time linear in the length of the text.
+// gives infinity. Runs in time linear in the length of the text. It is
+// ReadEntry's number, rounded correctly.
 double EntryValue(std::string_view text);
