@@ -13,6 +13,8 @@
 #include "figure/CubeFigure.h"
 #include "host/Announcement.h"
 #include "host/FormHost.h"
+#include "host/ProblemSet.h"
+#include "host/ResultCode.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ namespace {
 // makes on it.
 class PlainHost : public FormHost {
   public:
-    PlainHost() : FormHost(Drawing::ByteOrder::Rgba) { Load(); }
+    explicit PlainHost(std::optional<int> set = std::nullopt) : FormHost(Drawing::ByteOrder::Rgba) {
+        if (set) {
+            ChooseSet(*set);
+        }
+        Load();
+    }
     std::map<std::pair<ControlName, int>, std::string> texts;
     bool ended = false;
     int changes = 0;
@@ -221,6 +228,104 @@ TEST(FormHost, AnnouncesEachGradingAndEachNewProblemOnce) {
     Press(quitting, "Command1");
     EXPECT_TRUE(quitting.ended);
     EXPECT_EQ(quitting.announced, ended);
+}
+
+// The keypad's text for a number: " 2 5" for 25.
+std::string KeypadText(int number) {
+    std::string text;
+    for (const char digit : std::to_string(number)) {
+        text += std::string(" ") + digit;
+    }
+    return text;
+}
+
+// The run as the host records it: the set, each question's first answer
+// graded by 入力 (not a later one) with its mark, none where 次 came first,
+// and the score as the form counts it, a right answer graded twice counted
+// twice. Its code then names what the tally needs of each.
+TEST(FormHost, RecordsEachQuestionsFirstGradedAnswer) {
+    enum class Play { Right, RightTwice, WrongThenRight, TenTimes, NoInput, Empty, Half, Quit };
+    using Kind = FirstAnswer::Kind;
+    const struct {
+        Play play;
+        Kind kind;
+    } questions[] = {
+        {Play::Right, Kind::Right},   {Play::WrongThenRight, Kind::Wrong},
+        {Play::NoInput, Kind::None},  {Play::RightTwice, Kind::Right},
+        {Play::TenTimes, Kind::Slip}, {Play::Empty, Kind::Wrong},
+        {Play::Half, Kind::Wrong},    {Play::Right, Kind::Right},
+        {Play::NoInput, Kind::None},  {Play::Quit, Kind::None},
+    };
+    PlainHost host(23);
+    ASSERT_TRUE(host.Activate());
+    RunResult expected;
+    expected.set = 23;
+    for (std::size_t q = 0; q < std::size(questions); ++q) {
+        SCOPED_TRACE(q + 1);
+        const int density = static_cast<int>(host.Quiz().State().Density);
+        RunResult::Answer& answer = expected.answers[q];
+        auto input = [&](int number) {
+            Press(host, "Command2_10");
+            Enter(host, number);
+            Press(host, "Command3");
+        };
+        switch (questions[q].play) {
+        case Play::Right:
+        case Play::RightTwice:
+            input(density);
+            answer = {.graded = true, .right = true, .entry = KeypadText(density)};
+            expected.score += 10;
+            if (questions[q].play == Play::RightTwice) {
+                Press(host, "Command3");
+                expected.score += 10;
+            }
+            break;
+        case Play::WrongThenRight:
+            input(density + 1);
+            input(density);
+            answer = {.graded = true, .right = false, .entry = KeypadText(density + 1)};
+            expected.score += 10;
+            break;
+        case Play::TenTimes:
+            input(density * 10);
+            answer = {.graded = true, .right = false, .entry = KeypadText(density * 10)};
+            break;
+        case Play::Empty:
+            Press(host, "Command3");
+            answer = {.graded = true, .right = false, .entry = ""};
+            break;
+        case Play::Half:
+            Enter(host, density);
+            Press(host, "Command2_11");
+            Press(host, "Command2_5");
+            Press(host, "Command3");
+            answer = {.graded = true, .right = false, .entry = KeypadText(density) + ". 5"};
+            break;
+        case Play::NoInput:
+            Enter(host, density); // typed, never graded
+            break;
+        case Play::Quit:
+            Press(host, "Command1");
+            break;
+        }
+        Press(host, "Command5");
+    }
+    EXPECT_TRUE(host.ended);
+    EXPECT_EQ(host.Result(), expected);
+    const CodedRun coded = CodeRun(host.Result(), PoseSet(23));
+    for (std::size_t q = 0; q < std::size(questions); ++q) {
+        EXPECT_EQ(coded.answers[q].kind, questions[q].kind) << q + 1;
+    }
+    EXPECT_EQ(coded.answers[4].slip, Slip::PointRight);
+    EXPECT_EQ(coded.answers[5].value, (Decimal{0, 0}));
+    EXPECT_EQ(ReadResultCode(WriteResultCode(coded)).run, coded);
+
+    // Set by the clock: the set recorded is the one whose problems it posed.
+    PlainHost clocked;
+    ASSERT_TRUE(clocked.Activate());
+    const int set = clocked.Result().set;
+    ASSERT_TRUE(set >= 0 && set < SetCount) << set;
+    EXPECT_EQ(clocked.Text(ControlName::Text3), PoseSet(set)[0].weightText);
 }
 
 // Both front-ends follow the screen's ratio before every paint. The picture

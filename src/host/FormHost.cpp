@@ -46,6 +46,7 @@ void FormHost::Press(const FormLayout::ControlEntry& button) {
         break;
     case FormLayout::Action::Input:
         form_.Command3_Click();
+        RecordGrading();
         AnnounceGrading();
         break;
     case FormLayout::Action::Next: {
@@ -73,6 +74,17 @@ void FormHost::AnnounceGrading() {
     const std::string mark = GetText({ControlName::Text2, quiz.QuestionNumber});
     Announce(GradedAnnouncement(mark, mark == Form1::WrongMark ? form_.CorrectAnswer() : "",
                                 PlainNumberText(quiz.Score)));
+}
+
+void FormHost::RecordGrading() {
+    const int question = form_.State().QuestionNumber;
+    RunResult::Answer& answer = result_.answers[static_cast<std::size_t>(question - 1)];
+    if (!answer.graded) {
+        answer.graded = true;
+        answer.entry = GetText({ControlName::Text4});
+        answer.right = GetText({ControlName::Text2, question}) == Form1::RightMark;
+    }
+    result_.score = form_.State().Score;
 }
 
 void FormHost::AnnounceQuestion() {
@@ -109,5 +121,7 @@ double FormHost::NextRandom() {
 }
 
 int FormHost::ClockSeconds() {
-    return chosenSet_ ? *chosenSet_ : LocalClockSeconds();
+    // Read once, as the run starts: the second is the set it poses.
+    result_.set = chosenSet_ ? *chosenSet_ : LocalClockSeconds();
+    return result_.set;
 }

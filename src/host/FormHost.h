@@ -17,6 +17,7 @@
 #include "form/FormServices.h"
 #include "form/RandomSource.h"
 #include "host/Drawing.h"
+#include "host/RunResult.h"
 #include "quiz/Form1.h"
 
 class FormHost : public FormServices {
@@ -39,6 +40,10 @@ class FormHost : public FormServices {
     void ChooseSet(int set) { chosenSet_ = set; }
     // The set chosen, if any: the front-end's title names it (FormTitle).
     std::optional<int> ChosenSet() const { return chosenSet_; }
+
+    // The run so far: the set it poses (once Load has run), each
+    // question's first answer graded by 入力 and its mark, and the score.
+    const RunResult& Result() const { return result_; }
 
     // Runs Form_Load once the front-end's controls exist.
     void Load();
@@ -98,11 +103,15 @@ class FormHost : public FormServices {
     void AnnounceGrading();
     // What 次 posed: the question's number, the figure and the weight.
     void AnnounceQuestion();
+    // Keeps the answer 入力 just graded where it is the question's first,
+    // and the score.
+    void RecordGrading();
 
     Form1 form_;
     RandomSource random_;
     Drawing drawing_;
     std::string figureWords_;
     std::optional<int> chosenSet_;
+    RunResult result_;
     bool activated_ = false;
 };
