@@ -141,6 +141,7 @@ def check_texts_at_their_anchors(test, pdf, page, texts):
     splits a text into words of its own choosing; the words that spell it,
     one after another on the line through its baseline, are its extent."""
     found = words(pdf, page)
+    misplaced = []
     for anchor, x, y, text in texts:
         x, y = x * POINTS, y * POINTS
         line = sorted((w for w in found if w[0][1] <= y <= w[0][3]), key=lambda w: w[0][0])
@@ -154,11 +155,12 @@ def check_texts_at_their_anchors(test, pdf, page, texts):
                     extents.append((line[i][0][0], x1))
                 if not spelt_out.startswith(spelt) or spelt == spelt_out:
                     break
-        with test.subTest(page=page, text=text, anchor=anchor):
-            test.assertTrue(extents, f'{text} not found on the line at {y:.1f} pt')
-            read = [x0 if anchor == 'start' else x1 if anchor == 'end' else (x0 + x1) / 2
-                    for x0, x1 in extents]
-            test.assertAlmostEqual(min(read, key=lambda r: abs(r - x)), x, delta=0.5)
+        read = [x0 if anchor == 'start' else x1 if anchor == 'end' else (x0 + x1) / 2
+                for x0, x1 in extents]
+        nearest = min(read, key=lambda r: abs(r - x), default=None)
+        if nearest is None or abs(nearest - x) > 0.5:
+            misplaced.append(f'{text} ({anchor} at {x:.1f},{y:.1f} pt): read at {nearest}')
+    test.assertEqual(misplaced, [], f'page {page}: {len(misplaced)} of {len(texts)} misplaced')
 
 
 class SetWorksheet(unittest.TestCase):
