@@ -274,9 +274,9 @@ The window takes the options of every Qt program, such as -style NAME,
 -reverse, -platform NAME, -display DISPLAY, -qwindowgeometry WxH+X+Y and
 -session ID; --worksheet does not use them.
 
-Exit status: 0 when the drill ends or the file is written, 1 when there is no
-display for the window or the file cannot be written, 2 for a command line
-the program does not take.
+Exit status: 0 when the drill ends or the file is written; 1 when there is no
+display for the window, no Japanese font for the worksheet, or the file
+cannot be written; 2 for a command line the program does not take.
 )";
 }
 
