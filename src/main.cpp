@@ -61,7 +61,7 @@ void CannotWrite(const std::string& path, const QString& why) {
 
 // The arguments for the toolkit's application object: the program's name,
 // then the toolkit's own options. The application object keeps both, so
-// they live as long as main.
+// they are made before it and outlive it.
 struct ToolkitArguments {
     ToolkitArguments(const ToolkitArguments&) = delete;
     ToolkitArguments& operator=(const ToolkitArguments&) = delete;

@@ -28,6 +28,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.parse
 
 from PIL import Image
 from selenium import webdriver
@@ -1638,7 +1639,10 @@ class ChosenSet(unittest.TestCase):
                 said = self.warnings(page)
                 self.assertEqual(len(said), 1, said)
                 self.assertTrue(said[0].lower().startswith("warn"), said)
-                self.assertIn(f"「{fragment}」", said[0])
+                # Named as given, or as the browser gives what is not
+                # ASCII: percent-encoded.
+                self.assertTrue(f"「{fragment}」" in said[0] or
+                                f"「{urllib.parse.quote(fragment, safe='#=%')}」" in said[0], said)
         # Typed with the input method on: full-width digits, which the
         # browser hands the page percent-encoded.
         page.engine.get("about:blank")
