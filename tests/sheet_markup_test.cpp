@@ -33,14 +33,29 @@ TEST(SheetAddress, FragmentAsked) {
         {"#set=59", false, 59, false},
         {"#worksheet=7", true, 7, false},
         {"#worksheet=0", true, 0, false},
+        // Full-width digits, as typed with the input method on, and as
+        // browsers give them in location.hash: percent-encoded.
+        {"#set=７", false, 7, false},
+        {"#set=%EF%BC%97", false, 7, false},
+        {"#set=%ef%bc%90%EF%BC%97", false, 7, false},
+        {"#worksheet=%EF%BC%95%EF%BC%99", true, 59, false},
+        {"#set=%37", false, 7, false}, // an escaped 7 is a 7
         // Refused: the drill, its set from the clock.
         {"#set=", false, std::nullopt, true},
         {"#set=60", false, std::nullopt, true},
         {"#set=-1", false, std::nullopt, true},
         {"#set=7abc", false, std::nullopt, true},
         {"#set=99999999999999999999", false, std::nullopt, true},
-        {"#set=%37", false, std::nullopt, true},
-        {"#set=%EF%BC%97", false, std::nullopt, true}, // a full-width 7, as browsers give it
+        {"#set=%EF%BC%96%EF%BC%90", false, std::nullopt, true}, // ６０
+        {"#set=%EF%BC", false, std::nullopt, true},             // a full-width digit cut short
+        {"#set=%", false, std::nullopt, true},
+        {"#set=%3", false, std::nullopt, true},
+        {"#set=%G7", false, std::nullopt, true},
+        {"#set=%+7", false, std::nullopt, true},
+        {"#set=%-7", false, std::nullopt, true},
+        {"#set=%2D1", false, std::nullopt, true}, // -1
+        {"#set=%00", false, std::nullopt, true},
+        {"#set%3D7", false, std::nullopt, true},
         {"#set=7&set=8", false, std::nullopt, true},
         {"#SET=7", false, std::nullopt, true},
         {"#set7", false, std::nullopt, true},
@@ -58,6 +73,8 @@ TEST(SheetAddress, FragmentAsked) {
             EXPECT_NE(SheetMarkup::RefusedWarning(c.fragment).find(c.fragment), std::string::npos);
         }
     }
+    EXPECT_NE(SheetMarkup::RefusedWarning("#top").find("（#set=0〜59 または #worksheet=0〜59）"),
+              std::string::npos);
     EXPECT_EQ(SheetMarkup::SetFragment(7), "#set=7");
     EXPECT_EQ(SheetMarkup::ReadFragment(SheetMarkup::SetFragment(59)).set, 59);
 }

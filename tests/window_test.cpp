@@ -331,8 +331,11 @@ TEST(Window, ScreenReadersFindTheFigureAndWhatChanged) {
     Click(window, "Command3");
     EXPECT_EQ(Announced(form), Expected("○。得点10点"));
     if (Notification(form) != nullptr) {
-        // Taken away once said: read from the top, the window does not end
-        // with it.
+        // Kept while a screen reader takes it (a few hundred milliseconds
+        // later it still reads so), then taken away once said: read from
+        // the top, the window does not end with it.
+        QTest::qWait(300);
+        EXPECT_EQ(Announced(form), Expected("○。得点10点"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return Announced(form).isEmpty(); }, 10000));
     }
     for (int question = 2; question <= Form1::Questions; ++question) {

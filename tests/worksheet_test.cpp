@@ -38,7 +38,23 @@ TEST(SetNumber, ReadAsATeacherWritesIt) {
         {" 7", std::nullopt},
         {"7 ", std::nullopt},
         {"007", std::nullopt},
-        {"１", std::nullopt},
+        // Full-width digits, as a Japanese input method types them, alone or
+        // mixed with half-width ones.
+        {"７", 7},
+        {"０７", 7},
+        {"０7", 7},
+        {"5９", 59},
+        {"５９", 59},
+        {"６０", std::nullopt},
+        {"０７７", std::nullopt},
+        {"－１", std::nullopt}, // a full-width minus
+        {"７　", std::nullopt}, // an ideographic space
+        {"Ｘ", std::nullopt},
+        {"\xEF\xBC", std::nullopt},     // a full-width digit cut short
+        {"\xEF\xBC\x9A", std::nullopt}, // the next character, ：
+        {"\xEF\xBC\x8F", std::nullopt}, // the one before, ／
+        {"١", std::nullopt},            // another script's digit
+        {"७", std::nullopt},
         {"99999999999999999999", std::nullopt},
         {std::string_view("7\0", 2), std::nullopt},
     };

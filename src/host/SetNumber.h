@@ -10,7 +10,9 @@
 
 inline constexpr int SetCount = 60;
 
-// A set number as a teacher writes it: one or two decimal digits, 0..59
-// ("7", "07", "59"). Anything else (a sign, a blank, another character, an
-// empty text, 60 or more) is none.
+// A set number as a teacher writes it, in UTF-8: one or two decimal digits,
+// 0..SetCount-1 ("7", "07", "59"), each digit half-width or full-width
+// ("７", "０７", "０7": what a Japanese input method types, the same number
+// to a Japanese reader). Anything else (a sign, a blank, another character
+// or another script's digits, an empty text, 60 or more) is none.
 std::optional<int> ParseSetNumber(std::string_view text);

@@ -1,5 +1,6 @@
 #include "web/SheetMarkup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -138,6 +139,29 @@ std::size_t ReadAfter(const Worksheet::Page& page, const Worksheet::Picture& pic
     return after;
 }
 
+// A fragment's text with each percent escape ("%EF", "%37") turned into the
+// byte it stands for, as the address means it; none where a "%" is not
+// followed by two hexadecimal digits.
+std::optional<std::string> PercentDecoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            decoded += text[i];
+            continue;
+        }
+        unsigned char byte = 0;
+        const char* digits = text.data() + i + 1;
+        const char* end = text.data() + std::min(text.size(), i + 3);
+        const auto [stop, error] = std::from_chars(digits, end, byte, 16);
+        if (end - digits != 2 || error != std::errc() || stop != end) {
+            return std::nullopt;
+        }
+        decoded += static_cast<char>(byte);
+        i += 2;
+    }
+    return decoded;
+}
+
 } // namespace
 
 Request ReadFragment(std::string_view fragment) {
@@ -152,7 +176,8 @@ Request ReadFragment(std::string_view fragment) {
         number = fragment.substr(WorksheetKey.size());
         request.worksheet = true;
     }
-    request.set = ParseSetNumber(number);
+    const std::optional<std::string> decoded = PercentDecoded(number);
+    request.set = decoded ? ParseSetNumber(*decoded) : std::nullopt;
     if (!request.set) {
         request.worksheet = false;
         request.refused = fragment;
@@ -161,8 +186,10 @@ Request ReadFragment(std::string_view fragment) {
 }
 
 std::string RefusedWarning(std::string_view fragment) {
+    const std::string range = "0〜" + PlainNumberText(SetCount - 1);
     return "密度の練習問題: アドレスの「" + std::string(fragment) +
-           "」は読めません（#set=0〜59 または #worksheet=0〜59）。時計の秒で問題を選びます。";
+           "」は読めません（#set=" + range + " または #worksheet=" + range +
+           "）。時計の秒で問題を選びます。";
 }
 
 std::string SetFragment(int set) {

@@ -27,9 +27,10 @@ struct Request {
 };
 
 // The fragment as location.hash gives it: "" (none), "#set=7",
-// "#worksheet=7". The number is read by ParseSetNumber alone, as the
-// window's --set reads it; the fragment is not percent-decoded first (a
-// teacher's link writes its digits as digits).
+// "#worksheet=7". The number is percent-decoded (browsers give what is not
+// ASCII that way: a full-width ７ typed with the input method on as
+// "%EF%BC%97"), then read by ParseSetNumber alone, as the window's --set
+// reads it; a malformed escape is refused.
 Request ReadFragment(std::string_view fragment);
 
 // The console's line for a refused fragment, naming it.

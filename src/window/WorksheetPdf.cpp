@@ -1,11 +1,14 @@
 #include "window/WorksheetPdf.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -100,6 +103,25 @@ bool Write(const std::vector<Worksheet::Page>& pages, QIODevice& device, const Q
         drawer.Draw(pages[i]);
     }
     return painter.end();
+}
+
+QStringList TextFamilies() {
+    return {Family};
+}
+
+bool DrawsJapanese(const QStringList& families) {
+    // Kanji, kana and full-width forms, as the worksheet's texts have them.
+    const QString sample = QStringLiteral("密度の練習問題セット（７）＝÷");
+    return std::any_of(families.begin(), families.end(), [&sample](const QString& family) {
+        if (!QFontDatabase::hasFamily(family) ||
+            !QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) {
+            return false;
+        }
+        const QRawFont face = QRawFont::fromFont(QFont(family), QFontDatabase::Japanese);
+        return face.isValid() && std::all_of(sample.begin(), sample.end(), [&face](QChar c) {
+                   return face.supportsCharacter(c);
+               });
+    });
 }
 
 } // namespace WorksheetPdf

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "host/Worksheet.h"
@@ -17,5 +18,15 @@ namespace WorksheetPdf {
 // title, with `creator` as the program that made it. False when the device
 // takes no PDF (it cannot be written).
 bool Write(const std::vector<Worksheet::Page>& pages, QIODevice& device, const QString& creator);
+
+// The families the worksheet's texts are set in, the first found first.
+QStringList TextFamilies();
+
+// Whether the toolkit finds one of `families`, and a face of it that draws
+// Japanese (its writing systems say so, and it has the glyphs of the
+// worksheet's kanji, kana and full-width forms). Where none is found the
+// toolkit would set the texts in whatever face it has, a Latin one drawing
+// every Japanese character as an empty box. Needs a QGuiApplication.
+bool DrawsJapanese(const QStringList& families);
 
 } // namespace WorksheetPdf

@@ -28,6 +28,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.parse
 
 from PIL import Image
 from selenium import webdriver
@@ -1469,11 +1470,11 @@ class ScoreCaption(unittest.TestCase):
 # A set a teacher chooses (#set=N) and its worksheet (#worksheet=N).
 SET = 7
 SET_TITLE = f"密度の練習問題（セット{SET}）"
-# What the page refuses, falling back to the clock: a blank, out of range, a
-# sign, a trailing letter, a huge number, a percent-encoded digit, and a
-# worksheet out of range.
-REFUSED_FRAGMENTS = ["#set=", "#set=60", "#set=-1", "#set=7abc", "#set=99999999999999999999",
-                     "#set=%37", "#worksheet=60"]
+# What the page refuses, falling back to the clock: a blank, out of range
+# (in full-width digits too), a sign, a trailing letter, a huge number, a
+# malformed percent escape, and a worksheet out of range.
+REFUSED_FRAGMENTS = ["#set=", "#set=60", "#set=６０", "#set=-1", "#set=7abc",
+                     "#set=99999999999999999999", "#set=%3", "#worksheet=60"]
 # In WebKit, whose automation runs no script before the page's, the server
 # puts this in the page: the console's warnings and errors from the start.
 EARLY_CONSOLE = ("window.__early = []; for (const level of ['error', 'warn']) {"
@@ -1638,7 +1639,17 @@ class ChosenSet(unittest.TestCase):
                 said = self.warnings(page)
                 self.assertEqual(len(said), 1, said)
                 self.assertTrue(said[0].lower().startswith("warn"), said)
-                self.assertIn(f"「{fragment}」", said[0])
+                # Named as given, or as the browser gives what is not
+                # ASCII: percent-encoded.
+                self.assertTrue(f"「{fragment}」" in said[0] or
+                                f"「{urllib.parse.quote(fragment, safe='#=%')}」" in said[0], said)
+        # Typed with the input method on: full-width digits, which the
+        # browser hands the page percent-encoded.
+        page.engine.get("about:blank")
+        page.engine.get(page.url + "#set=０７")
+        page.wait_for(lambda: page.js("return document.title") == SET_TITLE and
+                      page.value("Text3") not in (None, ""), "the drill of the set")
+        self.assertEqual(self.warnings(page), [])
         # A teacher's link pasted into the open tab: the page loads afresh
         # and poses the set.
         page.js(f"location.hash = '#set={SET}'")

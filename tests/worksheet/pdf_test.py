@@ -11,6 +11,8 @@ Usage: pdf_test.py PROGRAM WINDOW_SET LAYOUT_DUMP VERSION [unittest arguments]
 import math
 import os
 import re
+import resource
+import signal
 import stat
 import subprocess
 import sys
@@ -353,13 +355,18 @@ class CommandLine(unittest.TestCase):
             (['--worksheet', 'ALL', '-o', 'x.pdf'], "--worksheet: 'ALL' is neither"),
             (['--worksheet', '', '-o', 'x.pdf'], "--worksheet: '' is neither"),
             (['--worksheet', '3', '-o', ''], "-o: the file's name is empty"),
-            (['--worksheet', '3', '-o', 'x.pdf', '-o', 'y.pdf'], 'given more than once'),
+            (['--worksheet', '3', '-o', 'x.pdf', '-o', 'y.pdf'], '-o given more than once'),
+            (['--worksheet', '-o', 'x.pdf'], "missing value after '--worksheet'"),
+            (['--set', '６０'], "--set: '６０' is not a set number (0 to 59)"),
             (['--worksheet', '3', '--set', '4', '-o', 'x.pdf'], '--set is for the window'),
             (['-o', 'x.pdf'], '-o is for --worksheet only'),
             (['--set', '7', '-o', 'x.pdf'], '-o is for --worksheet only'),
             (['--bogus'], "unknown option '--bogus'"),
             (['--bogus=1', '--set', '7'], "unknown option '--bogus'"),
-            (['-platform', 'offscreen'], "unknown option '-platform'"),
+            # Qt's options are Qt's; a word that names an option is no value.
+            (['-o', '-', '-platform', '--worksheet', '7'], "missing value after '-platform'"),
+            (['-session'], "missing value after '-session'"),
+            (['-sync'], "unknown option '-sync'"),
             (['x.pdf'], "unexpected argument 'x.pdf'"),
             (['--help=yes'], "unexpected value after '--help'"),
         ]
@@ -404,6 +411,84 @@ class CommandLine(unittest.TestCase):
             self.assertTrue(f.read().rstrip().endswith(b'%%EOF'))
         self.assertEqual(os.listdir(self.cwd), ['sheet.pdf'])
 
+    def test_a_write_that_fails_leaves_the_file_written_over(self):
+        """A write that fails partway (here at the file-size limit, as at a
+        full disk or a quota) gives status 1 and one line, and leaves the
+        file it was to replace as it was."""
+        path = os.path.join(self.cwd, 'sheet.pdf')
+        old = b'an older file, longer than the limit ' * 1000
+        with open(path, 'wb') as f:
+            f.write(old)
+
+        def file_size_limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # so that write fails with EFBIG
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        result = subprocess.run([PROGRAM, '--worksheet', '0', '-o', path], env=environment(),
+                                preexec_fn=file_size_limit, capture_output=True, text=True,
+                                timeout=60)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertRegex(result.stderr,
+                         rf"\Adensity-drill: cannot write '{re.escape(path)}': [^\n]*\n\Z")
+        with open(path, 'rb') as f:
+            self.assertEqual(f.read(), old)
+        self.assertEqual(os.listdir(self.cwd), ['sheet.pdf'])
+
+    def test_quiet_without_a_runtime_directory(self):
+        """Over ssh, from cron or sudo, in a container: no XDG_RUNTIME_DIR, no
+        display. The worksheet is written with nothing said, and nothing
+        left behind in the temporary folder."""
+        temporary = os.path.join(self.cwd, 'tmp')
+        os.mkdir(temporary)
+        env = {k: v for k, v in environment(TMPDIR=temporary).items() if k != 'XDG_RUNTIME_DIR'}
+        result = subprocess.run([PROGRAM, '--worksheet', str(SET), '-o', 'set.pdf'], env=env,
+                                cwd=self.cwd, capture_output=True, text=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, '', ''))
+        self.assertEqual(len(page_sizes(os.path.join(self.cwd, 'set.pdf'))), 2)
+        self.assertEqual(sorted(os.listdir(self.cwd)), ['set.pdf', 'tmp'])
+        self.assertEqual(os.listdir(temporary), [])
+
+    def test_no_japanese_font(self):
+        """Where the toolkit finds no Japanese font (a fontconfig that knows
+        only a Latin face, or no face at all), status 1 and one line naming
+        the font's package, rather than a PDF of empty boxes; no file is
+        written, and a file of that name stays as it was."""
+        path = os.path.join(self.cwd, 'sheet.pdf')
+        with open(path, 'w') as f:
+            f.write('an older file')
+        japanese = tool('fc-list', '-f', '%{file}\n', ':lang=ja').split('\n')
+        latin = next(f for f in sorted(tool('fc-list', '-f', '%{file}\n', ':lang=en').split('\n'))
+                     if f and f not in japanese)
+        with tempfile.TemporaryDirectory() as fonts:
+            for name, faces in (('latin', [latin]), ('none', [])):
+                with self.subTest(fonts=name):
+                    folder = os.path.join(fonts, name)
+                    os.mkdir(folder)
+                    for face in faces:
+                        os.symlink(face, os.path.join(folder, os.path.basename(face)))
+                    config = os.path.join(fonts, name + '.conf')
+                    with open(config, 'w') as f:
+                        f.write(f'<?xml version="1.0"?>\n<fontconfig><dir>{folder}</dir>'
+                                f'<cachedir>{fonts}/cache</cachedir></fontconfig>\n')
+                    result = run(['--worksheet', str(SET), '-o', path], FONTCONFIG_FILE=config)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertEqual(result.stdout, '')
+                    self.assertRegex(result.stderr,
+                                     r'\Adensity-drill: [^\n]*fonts-ipafont-gothic[^\n]*\n\Z')
+                    with open(path) as f:
+                        self.assertEqual(f.read(), 'an older file')
+                    self.assertEqual(os.listdir(self.cwd), ['sheet.pdf'])
+
+    def test_set_numbers_in_full_width_digits(self):
+        """--worksheet ７ (typed with the input method on) is set 7."""
+        for number in (str(SET), '７', '０７'):
+            result = run(['--worksheet', number, '-o', f'{number}.pdf'], cwd=self.cwd)
+            self.assertEqual((result.returncode, result.stderr), (0, ''), number)
+        for number in ('７', '０７'):
+            for page in (1, 2):
+                self.assertEqual(page_text(os.path.join(self.cwd, f'{number}.pdf'), page),
+                                 page_text(os.path.join(self.cwd, f'{SET}.pdf'), page))
+
     def test_the_standard_output_and_a_pipe(self):
         """"-o -" writes the PDF to the standard output; a FIFO (a print
         queue's, say) is written through, never replaced by a file; an output
@@ -435,8 +520,8 @@ class CommandLine(unittest.TestCase):
         result = run(['--help'])
         self.assertEqual((result.returncode, result.stderr), (0, ''))
         self.assertTrue(result.stdout.startswith('Usage: density-drill'), result.stdout)
-        for option in ('--set N', '--worksheet N|all', '-o, --output FILE', '--help',
-                       '--version'):
+        for option in ('--set N', '(0 to 59)', '--worksheet N|all', '-o, --output FILE', '--help',
+                       '--version', '-session ID'):
             self.assertIn(option, result.stdout)
         self.assertEqual(run(['-h']).stdout, result.stdout)
         for args in (['--version'], ['-v']):
