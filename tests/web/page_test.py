@@ -40,7 +40,8 @@ from selenium.webdriver.webkitgtk.service import Service as WebKitGTKService
 import websocket
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pixels"))
-from figure_rule import DRAWING, FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa: E402
+from figure_rule import (DRAWING, FOOTPRINTS, dev, match_figure, segment_distance,  # noqa: E402
+                         yellow_in_drawing)
 
 FOOTPRINT_CUBES = {f: row[2] for f, row in FOOTPRINTS.items()}
 
@@ -1702,14 +1703,6 @@ def pdf_gray(path, number, dpi):
                            str(number), "-singlefile", path], check=True,
                           capture_output=True).stdout
     return Image.open(io.BytesIO(data))
-
-
-def segment_distance(x, y, segment):
-    x1, y1, x2, y2 = segment
-    dx, dy = x2 - x1, y2 - y1
-    length2 = dx * dx + dy * dy
-    t = 0 if length2 == 0 else max(0, min(1, ((x - x1) * dx + (y - y1) * dy) / length2))
-    return math.hypot(x - (x1 + t * dx), y - (y1 + t * dy))
 
 
 def outer_corners(figure):
