@@ -267,7 +267,9 @@ build_page() {
 # (preset web-tests), into build-web/.
 build_web_tests() {
     echo "Building the web page and its tests with emscripten (build-web/)..."
-    configure_build build-web . web-tests "BUILD_TESTING:BOOL=ON" &&
+    # The page's print is held against the program of build_tests' build.
+    configure_build build-web . web-tests "BUILD_TESTING:BOOL=ON" \
+        "-DDRILL_PROGRAM=$PWD/${BUILD_DIR:-build}/density-drill" &&
         compile build-web
 }
 

@@ -139,9 +139,8 @@ int WriteWorksheet(char* name, const CommandLine::Request& request) {
         if (save) {
             save->cancelWriting();
         }
-        Say("no Japanese font for the worksheet's text (" +
-            WorksheetPdf::TextFamilies().join(QStringLiteral(", ")).toStdString() +
-            "): install fonts-ipafont-gothic");
+        Say("no Japanese font for the worksheet's text (" + std::string(Worksheet::Families[0]) +
+            " or another fixed-pitch Japanese Gothic): install fonts-ipafont-gothic");
         return 1;
     }
     const std::vector<Worksheet::Page> pages =

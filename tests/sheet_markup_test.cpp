@@ -131,16 +131,15 @@ TEST(SheetMarkup, SetPagesAsSvg) {
     for (const Worksheet::Page& page : pages) {
         SCOPED_TRACE(page.title);
         const std::string svg = SheetMarkup::PageSvg(page);
-        EXPECT_TRUE(svg.starts_with("<svg class=\"sheet\" viewBox=\"0 0 210 297\" role=\"group\" "
-                                    "aria-label=\"" +
+        EXPECT_TRUE(svg.starts_with("<svg class=\"sheet\" viewBox=\"0 0 210 297\" "
+                                    "stroke-linecap=\"square\" stroke-linejoin=\"miter\" "
+                                    "role=\"group\" aria-label=\"" +
                                     page.title + "\">"))
             << svg.substr(0, 200);
         EXPECT_TRUE(svg.ends_with("</svg>"));
-        EXPECT_NE(
-            svg.find("font-family=\"" +
-                     PageMarkup::Escaped(PageMarkup::FamilyList(FormLayout::ProportionalFamilies)) +
-                     "\""),
-            std::string::npos);
+        EXPECT_NE(svg.find("<g font-family=\"&quot;IPAGothic&quot;, &quot;IPAゴシック&quot;, "),
+                  std::string::npos);
+        EXPECT_NE(svg.find("&quot;VL Gothic&quot;, monospace\">"), std::string::npos);
         EXPECT_EQ(Count(svg, "<line "), page.lines.size());
         EXPECT_EQ(Count(svg, "<rect "), page.boxes.size());
         // Every text, in the layout's order.
@@ -177,12 +176,14 @@ TEST(SheetMarkup, SetPagesAsSvg) {
 }
 
 // Text and names are escaped; a line's and a text's numbers, anchor and
-// weight as the layout gives them.
+// weight as the layout gives them; a picture holds its own lines, and none
+// other that lies in its area.
 TEST(SheetMarkup, EscapedAndPlaced) {
     Worksheet::Page page;
     page.title = "a \"b\" <c>";
     page.lines.push_back({10, 20, 30.5, 20, 0.3});
     page.lines.push_back({100, 100, 110, 110, 0.2});
+    page.lines.push_back({100, 110, 110, 100, 0.2}); // across the picture, not its own
     page.boxes.push_back({1, 2, 16, 8, 0.3});
     page.texts.push_back({.x = 15,
                           .y = 22,
@@ -192,7 +193,14 @@ TEST(SheetMarkup, EscapedAndPlaced) {
                           .bold = true});
     page.texts.push_back(
         {.x = 50, .y = 200, .points = 9, .text = "x", .anchor = Worksheet::Anchor::Middle});
-    page.pictures.push_back({99, 99, 20, 20, "</g><script>"});
+    page.pictures.push_back({.left = 99,
+                             .top = 99,
+                             .width = 20,
+                             .height = 20,
+                             .words = "</g><script>",
+                             .firstLine = 1,
+                             .lineCount = 1,
+                             .readAfter = 1});
     const std::string svg = SheetMarkup::PageSvg(page);
     EXPECT_NE(svg.find("aria-label=\"a &quot;b&quot; &lt;c&gt;\""), std::string::npos);
     EXPECT_NE(svg.find("<text x=\"15\" y=\"22\" font-size=\"25.4\" text-anchor=\"end\" "
@@ -210,10 +218,34 @@ TEST(SheetMarkup, EscapedAndPlaced) {
                            "stroke=\"#000\" fill=\"none\"><line x1=\"100\" y1=\"100\" "
                            "x2=\"110\" y2=\"110\" stroke-width=\"0.2\"/></g>");
     EXPECT_NE(svg.find("<g stroke=\"#000\" fill=\"none\"><line x1=\"10\" y1=\"20\" x2=\"30.5\" "
-                       "y2=\"20\" stroke-width=\"0.3\"/><rect x=\"1\" y=\"2\" width=\"16\" "
+                       "y2=\"20\" stroke-width=\"0.3\"/><line x1=\"100\" y1=\"110\" x2=\"110\" "
+                       "y2=\"100\" stroke-width=\"0.2\"/><rect x=\"1\" y=\"2\" width=\"16\" "
                        "height=\"8\" stroke-width=\"0.3\"/></g>"),
               std::string::npos)
         << svg;
+    // Read where the layout says: after the first text, before the second.
+    EXPECT_LT(svg.find("</text>"), svg.find(pictures[0]));
+    EXPECT_GT(svg.find(">x</text>"), svg.find(pictures[0]));
+}
+
+// The line ends and corners the page's pen says, as SVG names them.
+TEST(SheetMarkup, PenAsTheLayoutSays) {
+    const struct {
+        Worksheet::Pen pen;
+        std::string_view attributes;
+    } cases[] = {
+        {{}, "stroke-linecap=\"square\" stroke-linejoin=\"miter\""},
+        {{Worksheet::Cap::Butt, Worksheet::Join::Bevel},
+         "stroke-linecap=\"butt\" stroke-linejoin=\"bevel\""},
+        {{Worksheet::Cap::Round, Worksheet::Join::Round},
+         "stroke-linecap=\"round\" stroke-linejoin=\"round\""},
+    };
+    for (const auto& c : cases) {
+        Worksheet::Page page;
+        page.pen = c.pen;
+        const std::string svg = SheetMarkup::PageSvg(page);
+        EXPECT_NE(svg.substr(0, svg.find('>')).find(c.attributes), std::string::npos) << svg;
+    }
 }
 
 // The view: its heading, the print button and the link to the same set's

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -153,22 +154,31 @@ TEST(ProblemSet, SetsAreToldApartByTheirFirstTwoWeights) {
     }
 }
 
-// A text's extent on the page, in millimetres, judged from its characters:
-// a full-width character one em wide, any other half.
+// The layout's width rule: one em a full-width character, half an em any
+// other, whatever the bytes of its UTF-8.
+TEST(Worksheet, TextWidthByTheFamiliesMetrics) {
+    const double em = 25.4; // at 72 points, an inch
+    const struct {
+        std::string_view text;
+        double ems;
+    } cases[] = {
+        {"", 0},           {"7", 0.5}, {"(10)", 2},
+        {"組", 1},         {"　", 1},  {"×÷＝", 3},
+        {"g重/立方cm", 5}, {"é", 1},   {"\xF0\x9F\x98\x80", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(Worksheet::TextWidth(c.text, 72), c.ems * em) << c.text;
+    }
+}
+
+// A text's extent on the page, in millimetres, by the layout's width rule.
 struct Extent {
     double left, top, right, bottom;
 };
 
 Extent TextExtent(const Worksheet::Text& t) {
-    double ems = 0;
-    for (std::size_t i = 0; i < t.text.size();) {
-        const auto c = static_cast<unsigned char>(t.text[i]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ems += length == 1 ? 0.5 : 1;
-        i += length;
-    }
-    const double em = t.points * 25.4 / 72;
-    const double width = ems * em;
+    const double em = t.points * Worksheet::MillimetresPerPoint;
+    const double width = Worksheet::TextWidth(t.text, t.points);
     const double left = t.anchor == Worksheet::Anchor::Start    ? t.x
                         : t.anchor == Worksheet::Anchor::Middle ? t.x - width / 2
                                                                 : t.x - width;
@@ -247,40 +257,46 @@ TEST(Worksheet, PupilsPageAndAnswerKey) {
             EXPECT_TRUE(Has(pupil, word));
         }
         ASSERT_EQ(pupil.pictures.size(), 11u);
-        EXPECT_EQ(pupil.pictures[0].words, UnitCubeKeyWords);
         EXPECT_EQ(pupil.boxes.size(), 10u);
         EXPECT_TRUE(Has(key, std::string(KeyRule)));
-        // The figures' lines come last, in the problems' order.
-        std::size_t line = pupil.lines.size();
-        for (const PosedProblem& p : problems) {
-            line -= p.lines.size();
-        }
+        // The key, and each figure: the lines the form draws in its area,
+        // mapped onto the picture at one scale, the picture's own and
+        // within it; read where a pupil reads it, the key before its
+        // caption, a figure after its question.
+        const auto expectPicture = [&](const Worksheet::Picture& picture,
+                                       const FormLayout::Rect& area,
+                                       std::span<const FigureLine> lines, std::string_view words,
+                                       std::string_view readAfter) {
+            EXPECT_EQ(picture.words, words);
+            ASSERT_EQ(picture.lineCount, lines.size());
+            ASSERT_LE(picture.firstLine + picture.lineCount, pupil.lines.size());
+            const double s = Worksheet::FigureScale;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const FigureLine& l = lines[i];
+                const Worksheet::Line& m = pupil.lines[picture.firstLine + i];
+                EXPECT_DOUBLE_EQ(m.x1, picture.left + (l.x1 - area.left) * s);
+                EXPECT_DOUBLE_EQ(m.y1, picture.top + (l.y1 - area.top) * s);
+                EXPECT_DOUBLE_EQ(m.x2, picture.left + (l.x2 - area.left) * s);
+                EXPECT_DOUBLE_EQ(m.y2, picture.top + (l.y2 - area.top) * s);
+                EXPECT_LE(std::max(m.x1, m.x2), picture.left + picture.width);
+                EXPECT_LE(std::max(m.y1, m.y2), picture.top + picture.height);
+            }
+            ASSERT_GT(picture.readAfter, 0u);
+            EXPECT_EQ(pupil.texts[picture.readAfter - 1].text, readAfter);
+        };
+        expectPicture(pupil.pictures[0], KeyArea, UnitCubeKeyEdges, UnitCubeKeyWords, "名前");
         for (std::size_t q = 0; q < problems.size(); ++q) {
             const PosedProblem& p = problems[q];
             const std::string n = std::to_string(q + 1);
             EXPECT_TRUE(Has(pupil, "(" + n + ")"));
             EXPECT_TRUE(Has(pupil, "この物体の重さは" + p.weightText + "g重です。"));
-            const Worksheet::Picture& picture = pupil.pictures[q + 1];
-            EXPECT_EQ(picture.words, p.words);
-            // The figure's lines: the quiz's, mapped from the form's area
-            // where figures are drawn onto the picture at one scale.
-            for (const FigureLine& l : p.lines) {
-                ASSERT_LT(line, pupil.lines.size());
-                const Worksheet::Line& m = pupil.lines[line++];
-                const double s = Worksheet::FigureScale;
-                EXPECT_DOUBLE_EQ(m.x1, picture.left + (l.x1 - FiguresDrawnArea.left) * s);
-                EXPECT_DOUBLE_EQ(m.y1, picture.top + (l.y1 - FiguresDrawnArea.top) * s);
-                EXPECT_DOUBLE_EQ(m.x2, picture.left + (l.x2 - FiguresDrawnArea.left) * s);
-                EXPECT_DOUBLE_EQ(m.y2, picture.top + (l.y2 - FiguresDrawnArea.top) * s);
-                EXPECT_LE(std::max(m.x1, m.x2), picture.left + picture.width);
-                EXPECT_LE(std::max(m.y1, m.y2), picture.top + picture.height);
-            }
+            expectPicture(pupil.pictures[q + 1], FiguresDrawnArea, p.lines, p.words,
+                          "密度は何g重/立方cmですか。");
             for (const std::string& working :
                  {CountWorking(p), DivisionWorking(p), AnswerWorking(p)}) {
                 EXPECT_TRUE(Has(key, working)) << working;
             }
         }
-        EXPECT_EQ(line, pupil.lines.size());
         ExpectLaidOut(pupil);
         ExpectLaidOut(key);
     }

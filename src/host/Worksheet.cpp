@@ -80,20 +80,25 @@ void AddLine(Page& page, double x1, double y1, double x2, double y2, double widt
     page.lines.push_back({x1, y1, x2, y2, width});
 }
 
-// Lines in the form's layout pixels, drawn with the layout point (x0, y0)
-// at (left, top) millimetres.
-void AddLines(Page& page, std::span<const FigureLine> lines, int x0, int y0, double left,
-              double top) {
-    for (const FigureLine& l : lines) {
-        AddLine(page, left + (l.x1 - x0) * FigureScale, top + (l.y1 - y0) * FigureScale,
-                left + (l.x2 - x0) * FigureScale, top + (l.y2 - y0) * FigureScale);
-    }
-}
-
+// A picture of the form's area (the key's, or where figures are drawn) at
+// (left, top) millimetres: the lines drawn in it, in layout pixels, and the
+// words that name it. It holds those lines and no others, and is read after
+// the texts laid so far.
 void AddPicture(Page& page, double left, double top, const FormLayout::Rect& area,
-                std::string_view words) {
-    page.pictures.push_back(
-        {left, top, area.width * FigureScale, area.height * FigureScale, std::string(words)});
+                std::span<const FigureLine> lines, std::string_view words) {
+    page.pictures.push_back({.left = left,
+                             .top = top,
+                             .width = area.width * FigureScale,
+                             .height = area.height * FigureScale,
+                             .words = std::string(words),
+                             .firstLine = page.lines.size(),
+                             .lineCount = lines.size(),
+                             .readAfter = page.texts.size()});
+    for (const FigureLine& l : lines) {
+        AddLine(page, left + (l.x1 - area.left) * FigureScale,
+                top + (l.y1 - area.top) * FigureScale, left + (l.x2 - area.left) * FigureScale,
+                top + (l.y2 - area.top) * FigureScale);
+    }
 }
 
 // The page's title, joined from its parts, as its heading over a rule.
@@ -113,7 +118,7 @@ void AddSetHeading(Page& page, int set, std::string_view more = {}) {
 // 「　　組　　番　名前＿＿＿＿」 on the heading's row, right-aligned.
 void AddNameBlanks(Page& page) {
     constexpr double points = 10.5;
-    constexpr double em = points * 25.4 / 72; // one full-width character, mm
+    const double em = TextWidth("組", points); // one full-width character
     double x = Right - 38 - 2 * em - 1 - (10 + em + 1) * 2;
     for (const std::string_view word : {"組", "番"}) {
         AddLine(page, x, HeadingBaseline + 1, x + 10, HeadingBaseline + 1, 0.2);
@@ -126,8 +131,7 @@ void AddNameBlanks(Page& page) {
 
 void AddKey(Page& page) {
     constexpr double top = HeadingRule + 4;
-    AddLines(page, UnitCubeKeyEdges, KeyArea.left, KeyArea.top, Margin, top);
-    AddPicture(page, Margin, top, KeyArea, UnitCubeKeyWords);
+    AddPicture(page, Margin, top, KeyArea, UnitCubeKeyEdges, UnitCubeKeyWords);
     AddText(page,
             {.x = Margin + KeyArea.width * FigureScale + 1.5,
              .y = top + KeyArea.height * FigureScale,
@@ -144,9 +148,8 @@ void AddProblem(Page& page, int question, const PosedProblem& problem) {
             {"この物体の重さは", problem.weightText, "g重です。"});
     AddText(page, {.x = left + QuestionLeft, .y = top + 10, .points = QuestionPoints},
             {"密度は何g重/立方cmですか。"});
-    AddLines(page, problem.lines, FiguresDrawnArea.left, FiguresDrawnArea.top, left + FigureLeft,
-             top + FigureTop);
-    AddPicture(page, left + FigureLeft, top + FigureTop, FiguresDrawnArea, problem.words);
+    AddPicture(page, left + FigureLeft, top + FigureTop, FiguresDrawnArea, problem.lines,
+               problem.words);
     AddText(page, {.x = left + AnswerLeft, .y = top + AnswerTop - 1.5, .points = 8}, {"答え"});
     page.boxes.push_back({left + AnswerLeft, top + AnswerTop, AnswerWidth, AnswerHeight, Stroke});
     AddText(page,
@@ -257,6 +260,17 @@ void LayListingPage(Page& page, const std::vector<ProblemSet>& sets) {
 }
 
 } // namespace
+
+double TextWidth(std::string_view text, double points) {
+    double ems = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A character's first byte: ASCII, half an em; the first of a
+        // longer sequence, one em; continuation bytes add nothing.
+        ems += byte < 0x80 ? 0.5 : (byte & 0xC0) == 0xC0 ? 1 : 0;
+    }
+    return ems * points * MillimetresPerPoint;
+}
 
 std::vector<Page> ForSet(int set) {
     const ProblemSet problems = PoseSet(set);

@@ -158,12 +158,12 @@ std::string Css(Colour c) {
            std::to_string(c.blue) + ")";
 }
 
-std::string FamilyList(std::span<const std::string_view> families) {
+std::string FamilyList(std::span<const std::string_view> families, std::string_view generic) {
     std::string list;
     for (std::string_view family : families) {
         list += "\"" + std::string(family) + "\", ";
     }
-    return list + "sans-serif";
+    return list += generic;
 }
 
 std::string CssFont(const FormLayout::Font& font) {

@@ -19,8 +19,10 @@ std::string CssPixels(double length);
 // A colour in CSS: "rgb(255, 255, 0)".
 std::string Css(Colour colour);
 
-// A CSS font-family list of the families, quoted, ending in sans-serif.
-std::string FamilyList(std::span<const std::string_view> families);
+// A CSS font-family list of the families, quoted, ending in the generic
+// family `generic`.
+std::string FamilyList(std::span<const std::string_view> families,
+                       std::string_view generic = "sans-serif");
 
 // The CSS font shorthand of a control's font, for measuring text.
 std::string CssFont(const FormLayout::Font& font);

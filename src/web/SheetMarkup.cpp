@@ -18,12 +18,6 @@ namespace {
 constexpr std::string_view SetKey = "#set=";
 constexpr std::string_view WorksheetKey = "#worksheet=";
 
-bool Inside(const Worksheet::Picture& picture, double x, double y) {
-    constexpr double slack = 1e-6;
-    return x >= picture.left - slack && x <= picture.left + picture.width + slack &&
-           y >= picture.top - slack && y <= picture.top + picture.height + slack;
-}
-
 // The markup is written by appending to one text, attribute by attribute
 // and digit by digit: the page's module carries this code, and a chain of
 // concatenated temporaries takes several times the bytes.
@@ -77,11 +71,10 @@ void AppendBox(std::string& out, const Worksheet::Box& box) {
 }
 
 void AppendText(std::string& out, const Worksheet::Text& text) {
-    constexpr double millimetresPerPoint = 25.4 / 72;
     out += "\n<text";
     Attribute(out, "x", text.x);
     Attribute(out, "y", text.y);
-    Attribute(out, "font-size", text.points * millimetresPerPoint);
+    Attribute(out, "font-size", text.points * Worksheet::MillimetresPerPoint);
     if (text.anchor != Worksheet::Anchor::Start) {
         out += text.anchor == Worksheet::Anchor::Middle ? " text-anchor=\"middle\""
                                                         : " text-anchor=\"end\"";
@@ -103,40 +96,12 @@ void AppendLabel(std::string& out, const char* start, std::string_view label) {
     out += '"';
 }
 
-// The picture a line is drawn in: the first whose area holds both its
-// ends; or none, the number of pictures.
-std::size_t PictureOf(const Worksheet::Page& page, const Worksheet::Line& line) {
-    std::size_t in = 0;
-    while (in < page.pictures.size() && !(Inside(page.pictures[in], line.x1, line.y1) &&
-                                          Inside(page.pictures[in], line.x2, line.y2))) {
-        ++in;
-    }
-    return in;
-}
-
-// The lines drawn in picture `in` (or, for the number of pictures, in
-// none), in the page's order.
-void AppendLines(std::string& out, const Worksheet::Page& page, std::size_t in) {
-    for (const Worksheet::Line& line : page.lines) {
-        if (PictureOf(page, line) == in) {
-            AppendLine(out, line);
-        }
-    }
-}
-
-// A picture is read after the last text above it that starts within its
-// width: a figure after its question, the key after the heading. The
-// number of texts it follows.
-std::size_t ReadAfter(const Worksheet::Page& page, const Worksheet::Picture& picture) {
-    std::size_t after = 0;
-    for (std::size_t t = 0; t < page.texts.size(); ++t) {
-        const Worksheet::Text& text = page.texts[t];
-        if (text.y <= picture.top && text.x >= picture.left &&
-            text.x <= picture.left + picture.width) {
-            after = t + 1;
-        }
-    }
-    return after;
+// Whether page.lines[line] is one of a picture's own.
+bool InPicture(const Worksheet::Page& page, std::size_t line) {
+    return std::any_of(page.pictures.begin(), page.pictures.end(),
+                       [line](const Worksheet::Picture& p) {
+                           return line >= p.firstLine && line < p.firstLine + p.lineCount;
+                       });
 }
 
 // A fragment's text with each percent escape ("%EF", "%37") turned into the
@@ -203,29 +168,41 @@ std::string Millimetres(double value) {
 }
 
 std::string PageSvg(const Worksheet::Page& page) {
-    // Each picture holds the lines that lie wholly in its area; the rest
-    // (rules, the name's blanks) and the boxes are drawn on their own.
-    const std::size_t pictures = page.pictures.size();
+    // The lines of no picture (rules, the name's blanks) and the boxes
+    // first; then the texts, each picture with its own lines where it is
+    // read among them.
+    static constexpr const char* caps[] = {"butt", "square", "round"};
+    static constexpr const char* joins[] = {"miter", "round", "bevel"};
     std::string svg = "<svg class=\"sheet\" viewBox=\"0 0 ";
     AppendMillimetres(svg, Worksheet::PageWidth);
     svg += ' ';
     AppendMillimetres(svg, Worksheet::PageHeight);
+    svg += "\" stroke-linecap=\"";
+    svg += caps[static_cast<std::size_t>(page.pen.cap)];
+    svg += "\" stroke-linejoin=\"";
+    svg += joins[static_cast<std::size_t>(page.pen.join)];
     svg += "\" role=\"group\"";
     AppendLabel(svg, "", page.title);
     svg += ">\n<g stroke=\"#000\" fill=\"none\">";
-    AppendLines(svg, page, pictures);
+    for (std::size_t line = 0; line < page.lines.size(); ++line) {
+        if (!InPicture(page, line)) {
+            AppendLine(svg, page.lines[line]);
+        }
+    }
     for (const Worksheet::Box& box : page.boxes) {
         AppendBox(svg, box);
     }
     svg += "</g>\n<g font-family=\"";
-    svg += PageMarkup::Escaped(PageMarkup::FamilyList(FormLayout::ProportionalFamilies));
+    svg += PageMarkup::Escaped(PageMarkup::FamilyList(Worksheet::Families, "monospace"));
     svg += "\">";
     for (std::size_t t = 0; t <= page.texts.size(); ++t) {
-        for (std::size_t p = 0; p < pictures; ++p) {
-            if (ReadAfter(page, page.pictures[p]) == t) {
-                AppendLabel(svg, "\n<g role=\"img\"", page.pictures[p].words);
+        for (const Worksheet::Picture& picture : page.pictures) {
+            if (picture.readAfter == t) {
+                AppendLabel(svg, "\n<g role=\"img\"", picture.words);
                 svg += " stroke=\"#000\" fill=\"none\">";
-                AppendLines(svg, page, p);
+                for (std::size_t line = 0; line < picture.lineCount; ++line) {
+                    AppendLine(svg, page.lines[picture.firstLine + line]);
+                }
                 svg += "</g>";
             }
         }
@@ -235,6 +212,19 @@ std::string PageSvg(const Worksheet::Page& page) {
     }
     svg += "</g>\n</svg>";
     return svg;
+}
+
+std::string SheetStyle() {
+    // .sheet{width:min(210mm,100% - 16px)}@media print{@page{size:210mm
+    // 297mm;margin:0}.sheet{width:210mm;height:297mm}}
+    std::string width;
+    AppendMillimetres(width, Worksheet::PageWidth);
+    width += "mm";
+    std::string height;
+    AppendMillimetres(height, Worksheet::PageHeight);
+    height += "mm";
+    return ".sheet{width:min(" + width + ",100% - 16px)}@media print{@page{size:" + width + ' ' +
+           height + ";margin:0}.sheet{width:" + width + ";height:" + height + "}}";
 }
 
 std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages) {

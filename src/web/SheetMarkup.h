@@ -43,12 +43,19 @@ std::string SetFragment(int set);
 // decimals, without trailing zeros: "15", "0.3", "3.351".
 std::string Millimetres(double value);
 
-// One page as SVG: 210 × 297 user units, one a millimetre, drawn in black on
-// the page's white; the texts as real text in the form's Japanese Gothic
-// fonts, escaped; each picture (the key, each figure) an image named by its
-// words, holding the lines drawn in its area, where it is read: after the
-// last text above it that starts within its width.
+// One page as SVG: the layout's page size in user units, one a millimetre,
+// drawn in black on the page's white with the layout's line ends and
+// corners; the texts as real text in the layout's families, escaped; each
+// picture (the key, each figure) an image named by its words, holding its
+// own lines, where the layout reads it among the texts.
 std::string PageSvg(const Worksheet::Page& page);
+
+// The worksheet view's style rules that hold the layout's page size: each
+// sheet as wide as the page on the screen (or the window), and printed on a
+// page of that size without margins, one sheet a page. The page's build
+// writes them into a style sheet of their own, which the worksheet view
+// turns on, so that printing the drill keeps the browser's own page.
+std::string SheetStyle();
 
 // The ids of the worksheet view's controls: the print button, and the link
 // back to the drill; neither is printed.

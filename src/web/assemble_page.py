@@ -10,9 +10,9 @@ marks, each replaced once:
                  once the browser has decompressed it, then the runtime
                  SCRIPT that em++ made, so that the page asks for nothing
                  from anywhere;
-  @SCRIPT_HASH@  and @STYLE_HASH@: the SHA-256 of that script and of the
-                 template's one style sheet, in the page's security policy,
-                 which allows them and nothing else inline;
+  @SCRIPT_HASH@  and @STYLE_HASH@: the SHA-256 of that script and of each
+                 of the template's style sheets, in the page's security
+                 policy, which allows them and nothing else inline;
   @ICON@         the program's ICON (SVG) as a data: URL, so that no browser
                  asks for /favicon.ico.
 The result opens the same from the disk (file://) as from any web server,
@@ -67,7 +67,9 @@ with open(icon_path, encoding="utf-8") as f:
 # own base64 decoder where it has one, else byte by byte; its own gzip
 # (DecompressionStream: Safari 16.4, Chrome 80, Firefox 113). Where that
 # is missing the runtime says so on the console and the page its line for
-# old browsers.
+# old browsers; where the module fails after (it does not decompress or
+# compile, the program fails as it starts), the console gets the error and
+# the pupil the same line, at once.
 script = ("var Module = { instantiateWasm: function (imports, ready) {\n"
           f'  var base64 = "{module}", bytes;\n'
           "  if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(base64);\n"
@@ -78,7 +80,12 @@ script = ("var Module = { instantiateWasm: function (imports, ready) {\n"
           "  }\n"
           '  new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip")))\n'
           "    .arrayBuffer().then(function (module) { return WebAssembly.instantiate(module, imports); })\n"
-          "    .then(function (result) { ready(result.instance, result.module); });\n"
+          "    .then(function (result) { ready(result.instance, result.module); })\n"
+          "    .catch(function (error) {\n"
+          "      console.error(error);\n"
+          '      var notice = document.getElementById("Unsupported");\n'
+          '      if (notice) notice.style.visibility = "visible";\n'
+          "    });\n"
           "  return {};\n"
           "} };\n"
           f"{runtime}\n")
@@ -105,9 +112,9 @@ for bad in ("</script", "<!--", "<script"):
     if bad in script.lower():
         fail(f"the script holds {bad!r}, which cannot stand inside the page")
 
-styles = re.findall(r"<style>(.*?)</style>", page, re.S)
-if len(styles) != 1:
-    fail(f"the template must have one <style> element, not {len(styles)}")
+styles = re.findall(r"<style\b[^>]*>(.*?)</style>", page, re.S)
+if not styles:
+    fail("the template has no <style> element")
 
 # The icon in fewer bytes, drawn the same: its comments and the white space
 # between its lines dropped, its attributes in single quotes (which need no
@@ -118,7 +125,8 @@ if "'" not in icon:
     icon = icon.replace('"', "'")
 icon_url = "data:image/svg+xml," + urllib.parse.quote(icon, safe="/:=;,()'")
 
-for mark, value in (("@SCRIPT_HASH@", csp_hash(script)), ("@STYLE_HASH@", csp_hash(styles[0])),
+for mark, value in (("@SCRIPT_HASH@", csp_hash(script)),
+                    ("@STYLE_HASH@", " ".join(csp_hash(style) for style in styles)),
                     ("@ICON@", icon_url), ("@SCRIPT@", script)):
     if page.count(mark) != 1:
         fail(f"the template must hold {mark} once, not {page.count(mark)} times")

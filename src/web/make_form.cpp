@@ -1,16 +1,18 @@
 // Puts the form into the page's template at build time: the title, the
 // form's style rules and its markup, made by PageMarkup from the control
-// table as start-up leaves it. Built by em++ and run under Node.js, which
+// table as start-up leaves it, and the worksheet view's page size from the
+// worksheet's layout (SheetMarkup). Built by em++ and run under Node.js, which
 // the page's build has already, with the same compiler and code as the page.
 //
 // Usage: make_form TEMPLATE OUTPUT
-// TEMPLATE holds @TITLE@, @FORM_STYLE@ and @FORM@, each once.
+// TEMPLATE holds @TITLE@, @FORM_STYLE@, @FORM@ and @SHEET_STYLE@, each once.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "web/LoadedForm.h"
 #include "web/PageMarkup.h"
+#include "web/SheetMarkup.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
     const LoadedForm form;
     if (!ReplaceOnce(page, "@TITLE@", PageMarkup::Escaped(FormLayout::Title)) ||
         !ReplaceOnce(page, "@FORM_STYLE@", PageMarkup::FormStyle(form.Rows())) ||
-        !ReplaceOnce(page, "@FORM@", PageMarkup::FormMarkup(form.Rows()))) {
+        !ReplaceOnce(page, "@FORM@", PageMarkup::FormMarkup(form.Rows())) ||
+        !ReplaceOnce(page, "@SHEET_STYLE@", SheetMarkup::SheetStyle())) {
         return 1;
     }
     if (!Write(argv[2], page)) {

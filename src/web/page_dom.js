@@ -220,6 +220,8 @@
     var notice = document.getElementById("Unsupported");
     if (notice) notice.remove();
     document.documentElement.classList.add("sheets");
+    // The sheets' size and the printed page's (SheetMarkup::SheetStyle).
+    document.getElementById("SheetSize").media = "all";
     document.querySelector("main").innerHTML = PageDom.text(markup);
     // The print button (SheetMarkup::PrintButton); Ctrl+P prints the same.
     document.getElementById("Print").addEventListener("click", function () { print(); });

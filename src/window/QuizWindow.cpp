@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -24,6 +23,7 @@
 #include "figure/CubeFigure.h"
 #include "form/FormLayout.h"
 #include "host/SetTitle.h"
+#include "window/InstalledFamilies.h"
 
 // One thing a screen reader finds in the window that has no widget of its
 // own: an area of the drawing, named by what is drawn there, or the
@@ -190,26 +190,11 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The first of the families that is installed, or all of them when none is
-// (the toolkit then picks a substitute). Naming only the installed one
-// spares the toolkit a search through the missing ones for every font.
-template <std::size_t N> QStringList Installed(const std::array<std::string_view, N>& families) {
-    const QStringList installed = QFontDatabase::families();
-    QStringList all;
-    for (const std::string_view family : families) {
-        all << ToQString(family);
-        if (installed.contains(all.back())) {
-            return {all.back()};
-        }
-    }
-    return all;
-}
-
 // A font of the layout. Sizes are given in pixels (points at 96 dpi) so the
 // layout does not depend on the screen's dpi.
 QFont ToQFont(FormLayout::Font font) {
-    static const QStringList proportional = Installed(FormLayout::ProportionalFamilies);
-    static const QStringList monospace = Installed(FormLayout::MonospaceFamilies);
+    static const QStringList proportional = InstalledFamilies(FormLayout::ProportionalFamilies);
+    static const QStringList monospace = InstalledFamilies(FormLayout::MonospaceFamilies);
     QFont q;
     q.setFamilies(font.face == FormLayout::Face::Monospace ? monospace : proportional);
     q.setPixelSize(font.pixels);

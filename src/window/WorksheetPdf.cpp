@@ -8,17 +8,21 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <QStringList>
 #include <algorithm>
 #include <map>
 #include <utility>
+
+#include "window/InstalledFamilies.h"
 
 namespace WorksheetPdf {
 
 namespace {
 
-// The layout's family: the Gothic face the program depends on, one em for a
-// full-width character and half of it for any other, as the layout allows.
-const QString Family = QStringLiteral("IPAGothic");
+// The layout's pen for QPen: each of Worksheet::Cap and Worksheet::Join in
+// its order.
+constexpr Qt::PenCapStyle Caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+constexpr Qt::PenJoinStyle Joins[] = {Qt::MiterJoin, Qt::RoundJoin, Qt::BevelJoin};
 
 QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -28,16 +32,18 @@ QString ToQString(const std::string& text) {
 class PageDrawer {
   public:
     PageDrawer(QPdfWriter& writer, QPainter& painter)
-        : writer_(writer), painter_(painter), unitsPerMm_(writer.resolution() / 25.4) {}
+        : writer_(writer), painter_(painter),
+          unitsPerMm_(writer.resolution() / Worksheet::MillimetresPerInch),
+          families_(TextFamilies()) {}
 
     void Draw(const Worksheet::Page& page) {
         painter_.setBrush(Qt::NoBrush);
         for (const Worksheet::Line& l : page.lines) {
-            painter_.setPen(Pen(l.width));
+            painter_.setPen(Pen(page.pen, l.width));
             painter_.drawLine(Point(l.x1, l.y1), Point(l.x2, l.y2));
         }
         for (const Worksheet::Box& b : page.boxes) {
-            painter_.setPen(Pen(b.stroke));
+            painter_.setPen(Pen(page.pen, b.stroke));
             painter_.drawRect(
                 QRectF(Point(b.left, b.top), Point(b.left + b.width, b.top + b.height)));
         }
@@ -58,10 +64,10 @@ class PageDrawer {
   private:
     QPointF Point(double x, double y) const { return {x * unitsPerMm_, y * unitsPerMm_}; }
 
-    // Black, at the layout's width; square ends and mitred corners, so that
-    // the edges of a figure meet as on the screen's square pen.
-    QPen Pen(double widthMm) const {
-        return {Qt::black, widthMm * unitsPerMm_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin};
+    // Black, at the layout's width, with its ends and corners.
+    QPen Pen(Worksheet::Pen pen, double widthMm) const {
+        return {Qt::black, widthMm * unitsPerMm_, Qt::SolidLine, Caps[static_cast<int>(pen.cap)],
+                Joins[static_cast<int>(pen.join)]};
     }
 
     // A font of the layout with its metrics on this device, made once.
@@ -69,7 +75,8 @@ class PageDrawer {
         const auto key = std::make_pair(points, bold);
         auto at = fonts_.find(key);
         if (at == fonts_.end()) {
-            QFont font(Family);
+            QFont font;
+            font.setFamilies(families_);
             font.setPointSizeF(points);
             font.setBold(bold);
             at = fonts_.emplace(key, std::make_pair(font, QFontMetricsF(font, &writer_))).first;
@@ -80,6 +87,7 @@ class PageDrawer {
     QPdfWriter& writer_;
     QPainter& painter_;
     double unitsPerMm_;
+    QStringList families_; // the first of the layout's that is installed
     std::map<std::pair<double, bool>, std::pair<QFont, QFontMetricsF>> fonts_;
 };
 
@@ -87,8 +95,9 @@ class PageDrawer {
 
 bool Write(const std::vector<Worksheet::Page>& pages, QIODevice& device, const QString& creator) {
     QPdfWriter writer(&device);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(Worksheet::PageWidth, Worksheet::PageHeight), QPageSize::Millimeter),
+        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
     writer.setTitle(pages.empty() ? QString() : ToQString(pages.front().title));
     writer.setCreator(creator);
     QPainter painter;
@@ -106,7 +115,7 @@ bool Write(const std::vector<Worksheet::Page>& pages, QIODevice& device, const Q
 }
 
 QStringList TextFamilies() {
-    return {Family};
+    return InstalledFamilies(Worksheet::Families);
 }
 
 bool DrawsJapanese(const QStringList& families) {

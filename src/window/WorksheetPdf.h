@@ -1,7 +1,8 @@
 // The worksheet on paper: draws the pages that Worksheet lays out (lines,
 // box outlines and texts in millimetres on A4 portrait) into a PDF with
-// Qt's PDF writer, the texts in IPA Gothic, embedded, as real text. Needs a
-// QGuiApplication (the offscreen platform will do: no display).
+// Qt's PDF writer, as the layout says (its page size, pen and typeface: the
+// first of Worksheet::Families installed), the texts embedded as real text.
+// Needs a QGuiApplication (the offscreen platform will do: no display).
 #pragma once
 
 #include <QString>

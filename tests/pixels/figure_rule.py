@@ -42,6 +42,16 @@ def block_segments(footprint, layers):
     return segments
 
 
+def segment_distance(x, y, segment):
+    """How far the point (x, y) lies from a segment (x1, y1, x2, y2), in
+    the same unit."""
+    x1, y1, x2, y2 = segment
+    dx, dy = x2 - x1, y2 - y1
+    length2 = dx * dx + dy * dy
+    t = 0 if length2 == 0 else max(0, min(1, ((x - x1) * dx + (y - y1) * dy) / length2))
+    return math.hypot(x - (x1 + t * dx), y - (y1 + t * dy))
+
+
 def dev(v, ratio):
     """A layout coordinate in device pixels, halves rounded up."""
     return math.floor(v * ratio + 0.5)

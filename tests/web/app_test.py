@@ -551,26 +551,29 @@ class AppFiles(unittest.TestCase):
 
     def test_made_from_any_page(self):
         """make_app.py finds the policy and the scripts however the page
-        writes them, and refuses a page whose policy it cannot tell."""
+        writes them, and refuses a page whose policy it cannot tell, or
+        without the byte-order mark that assemble_page.py writes."""
         script = "<script>go()</script>"
         data = '<script type="application/octet-stream">AAAA</script>'
-        cases = [  # (the page's head, made?)
+        none = """<meta http-equiv="Content-Security-Policy" content="script-src 'none'">"""
+        cases = [  # (the page's head, with the byte-order mark?, made?)
             (f"""<meta http-equiv="Content-Security-Policy" content="default-src 'none'; """
-             f"""script-src {csp_hash("go()")}">{script}""", True),
+             f"""script-src {csp_hash("go()")}">{script}""", True, True),
             (f"""<meta content="script-src {csp_hash("go()")}; img-src data:"\n"""
-             f"""      HTTP-EQUIV='content-security-policy'>{script}{data}""", True),
-            ("<meta http-equiv=Content-Security-Policy content=\"script-src 'none'\">", True),
-            (script, False),
-            ("""<meta http-equiv="Content-Security-Policy" content="script-src 'none'">""" * 2,
-             False),
+             f"""      HTTP-EQUIV='content-security-policy'>{script}{data}""", True, True),
+            ("<meta http-equiv=Content-Security-Policy content=\"script-src 'none'\">", True, True),
+            (script, True, False),
+            (none * 2, True, False),
+            (none, False, False),
         ]
         work = pathlib.Path(tempfile.mkdtemp(prefix="app-test-make-"))
         self.addCleanup(shutil.rmtree, work, ignore_errors=True)
-        for head, made in cases:
-            with self.subTest(head=head):
+        for head, marked, made in cases:
+            with self.subTest(head=head, marked=marked):
                 page = work / "page.html"
                 page.write_text(f"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=utf-8>\n{head}\n"
-                                "<title>t</title>\n</head>\n<body></body>\n</html>\n")
+                                "<title>t</title>\n</head>\n<body></body>\n</html>\n",
+                                encoding="utf-8-sig" if marked else "utf-8")
                 done = subprocess.run(["/usr/bin/python3", str(MAKE_APP), str(page), str(work / "app"),
                                        *map(str, sorted(APP.glob("*.png")))],
                                       capture_output=True, text=True)

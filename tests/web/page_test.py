@@ -14,6 +14,7 @@ import base64
 import functools
 import glob
 import hashlib
+import html
 import http.server
 import io
 import json
@@ -40,7 +41,8 @@ from selenium.webdriver.webkitgtk.service import Service as WebKitGTKService
 import websocket
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pixels"))
-from figure_rule import DRAWING, FOOTPRINTS, dev, match_figure, yellow_in_drawing  # noqa: E402
+from figure_rule import (DRAWING, FOOTPRINTS, dev, match_figure, segment_distance,  # noqa: E402
+                         yellow_in_drawing)
 
 FOOTPRINT_CUBES = {f: row[2] for f, row in FOOTPRINTS.items()}
 
@@ -993,6 +995,22 @@ class OldBrowser(unittest.TestCase):
         finally:
             page.close()
 
+    def test_says_why_when_the_module_fails(self):
+        """A module that fails once the browser has it (here refused by the
+        browser's compiler, stood in for): the same line at once, before the
+        old browser's few seconds are out, and the error on the console."""
+        page = Page(1, 1000, 760)
+        self.addCleanup(page.close)
+        page.cdp("Page.addScriptToEvaluateOnNewDocument",
+                 source="WebAssembly.instantiate = () => Promise.reject(new Error('not compiled'))")
+        page.engine.get(page.url)
+        page.wait_for(lambda: page.displayed("Unsupported"), "the line for old browsers")
+        # Shown by the loader, not by the line's own delay, still running.
+        self.assertLess(page.js("return document.getElementById('Unsupported')"
+                                ".getAnimations()[0].currentTime"), 5000)
+        said = page.engine.console()
+        self.assertTrue(any(m.startswith("SEVERE") and "not compiled" in m for m in said), said)
+
 
 # A script before the page's own, in every page loaded, holds back the
 # WebAssembly module until the test lets it go.
@@ -1484,20 +1502,26 @@ EARLY_CONSOLE = ("window.__early = []; for (const level of ['error', 'warn']) {"
                  " original.apply(console, args); }; }")
 
 
-def print_to_pdf(page):
-    """The page printed to PDF by the engine itself: Chromium on the paper
-    the page's style sheet asks for (DevTools' printToPDF), Firefox on A4
-    without margins (WebDriver BiDi's print, which sets the paper itself);
-    returns (pages, [(width, height)] in points, text laid out as printed).
-    WebKitGTK's WebDriver does not print."""
+def printed_pdf(page):
+    """The page printed to PDF by the engine itself, the PDF's bytes:
+    Chromium on the paper the page's style sheet asks for (DevTools'
+    printToPDF, whose own paper is Letter), Firefox on A4 without margins
+    (WebDriver BiDi's print, which sets the paper itself). WebKitGTK's
+    WebDriver does not print."""
     if ENGINE == "chromium":
         data = page.cdp("Page.printToPDF", preferCSSPageSize=True)["data"]
     else:
         data = page.engine.bidi("browsingContext.print", context=page.engine.context,
                                 page={"width": 21.0, "height": 29.7}, shrinkToFit=False,
                                 margin={"top": 0, "bottom": 0, "left": 0, "right": 0})["data"]
+    return base64.b64decode(data)
+
+
+def print_to_pdf(page):
+    """The page printed (printed_pdf): (pages, [(width, height)] in points,
+    text laid out as printed)."""
     with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
-        pdf.write(base64.b64decode(data))
+        pdf.write(printed_pdf(page))
         pdf.flush()
         info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", pdf.name], check=True,
                               capture_output=True, text=True).stdout
@@ -1590,6 +1614,11 @@ class ChosenSet(unittest.TestCase):
         page.wait_for(lambda: page.js("return document.title") == SET_TITLE and
                       page.value("Text3") not in (None, ""), "the drill of the set")
         self.assertIsNone(page.js("return document.querySelector('svg')"))
+        if ENGINE == "chromium":
+            # The drill prints on the browser's own paper (Letter, in
+            # DevTools): the sheets' page and margins are the worksheet's.
+            _, sizes, _ = print_to_pdf(page)
+            self.assertEqual(sizes, [(612, 792)])
         for question in range(1, 11):
             self.assertEqual(page.value("Text3"), str(weights[question - 1]), question)
             for digit in str(answers[question - 1]):
@@ -1655,6 +1684,128 @@ class ChosenSet(unittest.TestCase):
         page.js(f"location.hash = '#set={SET}'")
         page.wait_for(lambda: page.js("return document.title") == SET_TITLE and
                       page.value("Text3") not in (None, ""), "the drill of the set")
+
+# The program whose PDF the page's print is held against (PrintAsTheProgram):
+# the native build's, as tests/web/CMakeLists.txt names it.
+PROGRAM = os.environ.get("PROGRAM")
+
+
+def pdf_families(path):
+    """The families of the fonts a PDF embeds by name, a subset's tag taken
+    off ("AAAAAA+IPAGothic"); the nameless Type 3 fonts in which Chromium
+    draws a synthesised bold are left out."""
+    rows = subprocess.run(["pdffonts", path], check=True, capture_output=True,
+                          text=True).stdout.splitlines()[2:]
+    return {row.split()[0].split("+")[-1] for row in rows if not row.startswith("[none]")}
+
+
+def pdf_words(path, number):
+    """The words pdftotext reads on page NUMBER of a PDF: (text, left, top,
+    right, bottom), in points."""
+    out = subprocess.run(["pdftotext", "-bbox", "-f", str(number), "-l", str(number), path, "-"],
+                         check=True, capture_output=True, text=True).stdout
+    return [(html.unescape(text), *map(float, box)) for *box, text in re.findall(
+        r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>', out)]
+
+
+def pdf_gray(path, number, dpi):
+    """Page NUMBER of a PDF rendered by pdftoppm in grey at DPI."""
+    data = subprocess.run(["pdftoppm", "-gray", "-r", str(dpi), "-f", str(number), "-l",
+                           str(number), "-singlefile", path], check=True,
+                          capture_output=True).stdout
+    return Image.open(io.BytesIO(data))
+
+
+def outer_corners(figure):
+    """Where two lines of a figure (x1, y1, x2, y2, width in mm) end at a
+    right angle: for each such corner with no other line near, the point
+    just outside it, a quarter of the lines' width back along each. A
+    square end inks it; a butt end leaves it white, a notch in the
+    corner."""
+    ends = {}
+    for i, (x1, y1, x2, y2, width) in enumerate(figure):
+        length = math.hypot(x2 - x1, y2 - y1)
+        for x, y, sign in ((x1, y1, 1), (x2, y2, -1)):
+            ends.setdefault((round(x, 3), round(y, 3)), []).append(
+                (i, sign * (x2 - x1) / length, sign * (y2 - y1) / length, width))
+    corners = []
+    for (x, y), meeting in ends.items():
+        if len(meeting) != 2:
+            continue
+        (i, ux, uy, width), (j, vx, vy, _) = meeting
+        if abs(ux * vx + uy * vy) > 1e-6:
+            continue
+        px, py = x - width / 4 * (ux + vx), y - width / 4 * (uy + vy)
+        if all(segment_distance(px, py, line[:4]) > width for k, line in enumerate(figure)
+               if k not in (i, j)):
+            corners.append((px, py))
+    return corners
+
+
+class PrintAsTheProgram(unittest.TestCase):
+    """The worksheet printed from the page and the program's PDF of the same
+    set, the same paper: the same typeface embedded (IPA Gothic, installed
+    here), every word at the same place (pdftotext), and the figures'
+    corners square in both, rendered at 300 dpi. Chromium only: its print is
+    on the paper the page asks for."""
+
+    def test_typeface_places_and_corners(self):
+        self.assertTrue(PROGRAM and os.access(PROGRAM, os.X_OK),
+                        f"no program to compare with (PROGRAM={PROGRAM})")
+        folder = tempfile.mkdtemp(prefix="print-as-the-program-")
+        self.addCleanup(shutil.rmtree, folder)
+        page = Page(1, 1000, 760)
+        self.addCleanup(page.close)
+        page.engine.get(f"{page.url}#worksheet={SET}")
+        page.wait_for(lambda: page.js("return document.querySelectorAll('svg.sheet').length") == 2,
+                      "the worksheet")
+        figures = page.js("return [...document.querySelector('svg.sheet')"
+                          ".querySelectorAll('[role=img]')].map(g => [...g.querySelectorAll('line')]"
+                          ".map(l => ['x1', 'y1', 'x2', 'y2', 'stroke-width']"
+                          ".map(a => +l.getAttribute(a))))")
+        printed = os.path.join(folder, "printed.pdf")
+        with open(printed, "wb") as f:
+            f.write(printed_pdf(page))
+        written = os.path.join(folder, "written.pdf")
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        subprocess.run([PROGRAM, "--worksheet", str(SET), "-o", written],
+                       env={**env, "XDG_RUNTIME_DIR": runtime}, check=True, timeout=60)
+
+        self.assertEqual(pdf_families(printed), pdf_families(written))
+        self.assertIn("IPAGothic", pdf_families(written))
+        for number in (1, 2):
+            with self.subTest(page=number):
+                ours, theirs = pdf_words(printed, number), pdf_words(written, number)
+                # The same characters; every word that both set alike (a
+                # run of bold may be cut into words otherwise) at the same
+                # place, to a tenth of a millimetre or so; top and bottom
+                # where both give a word the same height (Chromium's bold
+                # is a Type 3 font of other heights).
+                self.assertEqual(sorted("".join(w[0] for w in ours)),
+                                 sorted("".join(w[0] for w in theirs)))
+                texts = [w[0] for w in theirs]
+                for text, *box in theirs:
+                    alike = [w[1:] for w in ours if w[0] == text]
+                    if len(alike) != texts.count(text):
+                        continue
+                    near = min(alike, key=lambda b: abs(b[0] - box[0]) + abs(b[1] - box[1]))
+                    sides = [0, 2]
+                    if abs((near[3] - near[1]) - (box[3] - box[1])) < 0.5:
+                        sides += [1, 3]
+                    for side in sides:
+                        self.assertAlmostEqual(near[side], box[side], delta=0.5, msg=(text, box, near))
+        # Every figure's outer corners: inked, in both.
+        dpi = 300
+        corners = [c for figure in figures for c in outer_corners(figure)]
+        self.assertTrue(corners)
+        for pdf in (printed, written):
+            gray = pdf_gray(pdf, 1, dpi)
+            for x, y in corners:
+                shade = gray.getpixel((int(x / 25.4 * dpi), int(y / 25.4 * dpi)))
+                self.assertLess(shade, 128, f"{os.path.basename(pdf)}: a notch at {x:.2f}, {y:.2f} mm")
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in ENGINES:

@@ -8,7 +8,6 @@ file it cannot write, and --help and --version.
 
 Usage: pdf_test.py PROGRAM WINDOW_SET LAYOUT_DUMP VERSION [unittest arguments]
 """
-import math
 import os
 import re
 import resource
@@ -92,14 +91,6 @@ class Gray:
     def darkest_near(self, x, y, reach=1):
         return min(self.at(i, j) for i in range(round(x) - reach, round(x) + reach + 1)
                    for j in range(round(y) - reach, round(y) + reach + 1))
-
-
-def distance(px, py, segment):
-    x1, y1, x2, y2 = segment
-    dx, dy = x2 - x1, y2 - y1
-    length2 = dx * dx + dy * dy
-    t = 0 if length2 == 0 else max(0, min(1, ((px - x1) * dx + (py - y1) * dy) / length2))
-    return math.hypot(px - (x1 + t * dx), py - (y1 + t * dy))
 
 
 def footprint_of(weight, density, layers):
@@ -248,7 +239,7 @@ class SetWorksheet(unittest.TestCase):
             while y <= y1:
                 x = x0
                 while x <= x1:
-                    if min(distance(x, y, s) for s in on_page) > dots:
+                    if min(figure_rule.segment_distance(x, y, s) for s in on_page) > dots:
                         self.assertGreater(page.at(round(x), round(y)), 224,
                                            f'picture {number}: ink off the lines at {x:.0f},{y:.0f}')
                     x += step

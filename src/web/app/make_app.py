@@ -19,9 +19,10 @@ PAGE is the one self-contained page (density-drill.html). OUTPUT_DIR gets:
 and beside OUTPUT_DIR, density-drill-withdrawn/service-worker.js, the worker
 that withdraws the app (withdrawn/). Both workers get the rule of the
 caches' names from cache_rule.js, written once.
-Nothing else of the page is changed, so the app shows what the page shows;
-a page without the byte-order mark that makes browsers read it as UTF-8
-whatever a server declares (assemble_page.py writes one) is given it.
+Nothing else of the page is changed, so the app shows what the page shows,
+and the page keeps the byte-order mark that assemble_page.py writes (it
+makes browsers read it as UTF-8 whatever a server declares): a page
+without one is refused.
 """
 import base64
 import hashlib
@@ -193,7 +194,7 @@ def main():
     with open(page_path, encoding="utf-8") as f:
         page = f.read()
     if not page.startswith(BOM):
-        page = BOM + page
+        fail(f"{page_path} must start with the byte-order mark that assemble_page.py writes")
     with open(os.path.join(HERE, "head.html"), encoding="utf-8") as f:
         # Its comment, for the reader of this folder, stays out of the page.
         head = re.sub(r"<!--.*?-->\s*", "", f.read(), flags=re.S)
