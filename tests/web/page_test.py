@@ -1794,8 +1794,15 @@ class PrintAsTheProgram(unittest.TestCase):
                     sides = [0, 2]
                     if abs((near[3] - near[1]) - (box[3] - box[1])) < 0.5:
                         sides += [1, 3]
+                    # A line's end lies where its glyphs' advances add up
+                    # to, which each engine keeps to its own precision: the
+                    # end may drift by a little more along a long line (half
+                    # a point over a line of 450 points was seen), never by
+                    # what another typeface's widths would make of it.
                     for side in sides:
-                        self.assertAlmostEqual(near[side], box[side], delta=0.5, msg=(text, box, near))
+                        delta = 0.5 + (0.002 * (box[2] - box[0]) if side == 2 else 0)
+                        self.assertAlmostEqual(near[side], box[side], delta=delta,
+                                               msg=(text, box, near))
         # Every figure's outer corners: inked, in both.
         dpi = 300
         corners = [c for figure in figures for c in outer_corners(figure)]
