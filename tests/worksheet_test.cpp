@@ -12,6 +12,7 @@
 
 #include "figure/CubeFigure.h"
 #include "host/FormHost.h"
+#include "host/KeyWorking.h"
 #include "host/ProblemSet.h"
 #include "host/SetTitle.h"
 #include "host/Worksheet.h"
@@ -212,17 +213,18 @@ bool Has(const Worksheet::Page& page, const std::string& text) {
 // The pupil's page: the heading names the set, the key and then each
 // problem with its question, its figure (the quiz's own lines, one scale
 // for all, inside its picture, named by its words) and an answer box. The
-// answer key: each problem's working and answer.
+// answer key: the rule, then each problem's working and answer.
 TEST(Worksheet, PupilsPageAndAnswerKey) {
-    for (const int set : {0, 7, 59}) {
+    for (int set = 0; set < SetCount; ++set) {
         const ProblemSet problems = PoseSet(set);
         const std::vector<Worksheet::Page> pages = Worksheet::ForSet(set);
         ASSERT_EQ(pages.size(), 2u);
         const Worksheet::Page& pupil = pages[0];
         const Worksheet::Page& key = pages[1];
-        const std::string heading = "密度の練習問題　セット" + std::to_string(set);
+        // The set's one title, as the window and the page's tab give it.
+        const std::string heading = FormTitle(set);
         EXPECT_EQ(pupil.title, heading);
-        EXPECT_EQ(key.title, heading + "　解答");
+        EXPECT_EQ(key.title, heading + "解答");
         EXPECT_TRUE(Has(pupil, heading));
         EXPECT_TRUE(Has(pupil, "を1立方cmの直方体とします。"));
         for (const std::string word : {"組", "番", "名前"}) {
@@ -231,6 +233,7 @@ TEST(Worksheet, PupilsPageAndAnswerKey) {
         ASSERT_EQ(pupil.pictures.size(), 11u);
         EXPECT_EQ(pupil.pictures[0].words, UnitCubeKeyWords);
         EXPECT_EQ(pupil.boxes.size(), 10u);
+        EXPECT_TRUE(Has(key, std::string(KeyRule)));
         // The figures' lines come last, in the problems' order.
         std::size_t line = pupil.lines.size();
         for (const PosedProblem& p : problems) {
@@ -239,7 +242,6 @@ TEST(Worksheet, PupilsPageAndAnswerKey) {
         for (std::size_t q = 0; q < problems.size(); ++q) {
             const PosedProblem& p = problems[q];
             const std::string n = std::to_string(q + 1);
-            const std::string d = std::to_string(p.density);
             EXPECT_TRUE(Has(pupil, "(" + n + ")"));
             EXPECT_TRUE(Has(pupil, "この物体の重さは" + p.weightText + "g重です。"));
             const Worksheet::Picture& picture = pupil.pictures[q + 1];
@@ -257,11 +259,10 @@ TEST(Worksheet, PupilsPageAndAnswerKey) {
                 EXPECT_LE(std::max(m.x1, m.x2), picture.left + picture.width);
                 EXPECT_LE(std::max(m.y1, m.y2), picture.top + picture.height);
             }
-            EXPECT_TRUE(Has(key, "横" + std::to_string(p.across) + "×奥" + std::to_string(p.deep) +
-                                     "×" + std::to_string(p.layers) + "段＝" +
-                                     std::to_string(p.cubes) + "個"));
-            EXPECT_TRUE(Has(key, p.weightText + "÷" + std::to_string(p.cubes) + "＝" + d));
-            EXPECT_TRUE(Has(key, "答え　" + d + "g重/立方cm"));
+            for (const std::string& working :
+                 {CountWorking(p), DivisionWorking(p), AnswerWorking(p)}) {
+                EXPECT_TRUE(Has(key, working)) << working;
+            }
         }
         EXPECT_EQ(line, pupil.lines.size());
         ExpectLaidOut(pupil);
@@ -269,38 +270,168 @@ TEST(Worksheet, PupilsPageAndAnswerKey) {
     }
 }
 
+// A problem of a shape and density, as the quiz would pose it.
+PosedProblem Posed(int across, int deep, int layers, int density) {
+    PosedProblem p;
+    p.across = across;
+    p.deep = deep;
+    p.layers = layers;
+    p.cubes = across * deep * layers;
+    p.density = density;
+    p.weight = std::int64_t{density} * p.cubes;
+    p.weightText = std::to_string(p.weight);
+    return p;
+}
+
+// The key's working as a teacher writes it on the board, for problems of
+// the smallest and the largest shape; and its rule the right way up,
+// calling the unit a 直方体 as the pupil's page does.
+TEST(KeyWorking, ReadsAsATeacherWritesIt) {
+    const struct {
+        PosedProblem problem;
+        std::string_view count, division, answer;
+    } cases[] = {
+        {Posed(4, 3, 4, 25), "横4個×奥行き3個×4段＝48個", "1200÷48＝25", "答え　25g重/立方cm"},
+        {Posed(2, 2, 1, 1), "横2個×奥行き2個×1段＝4個", "4÷4＝1", "答え　1g重/立方cm"},
+        {Posed(5, 4, 5, 28), "横5個×奥行き4個×5段＝100個", "2800÷100＝28", "答え　28g重/立方cm"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountWorking(c.problem), c.count);
+        EXPECT_EQ(DivisionWorking(c.problem), c.division);
+        EXPECT_EQ(AnswerWorking(c.problem), c.answer);
+    }
+    EXPECT_TRUE(KeyRule.starts_with("密度＝重さ÷体積。")) << KeyRule;
+    EXPECT_NE(KeyRule.find("直方体"), std::string_view::npos);
+    EXPECT_EQ(KeyRule.find("立方体"), std::string_view::npos);
+}
+
+// The text on a page that reads exactly `text`.
+const Worksheet::Text& TextOf(const Worksheet::Page& page, const std::string& text) {
+    const auto at = std::find_if(page.texts.begin(), page.texts.end(),
+                                 [&](const Worksheet::Text& t) { return t.text == text; });
+    EXPECT_NE(at, page.texts.end()) << text;
+    return at == page.texts.end() ? page.texts.front() : *at;
+}
+
+// The key's caption reads on from the key: it starts just right of the
+// key's picture, its baseline within the picture's height.
+TEST(Worksheet, KeyCaptionBesideTheKey) {
+    const Worksheet::Page pupil = Worksheet::ForSet(7).front();
+    const Worksheet::Picture& key = pupil.pictures.front();
+    const Worksheet::Text& caption = TextOf(pupil, "を1立方cmの直方体とします。");
+    EXPECT_GE(caption.x, key.left + key.width);
+    EXPECT_LE(caption.x, key.left + key.width + 3);
+    EXPECT_GE(caption.y, key.top);
+    EXPECT_LE(caption.y, key.top + key.height);
+}
+
+// A pupil reads (1) to (5) down the left column, then (6) to (10) down the
+// right, as on the form the problems follow one another; each problem's
+// question, figure and answer box stand in its own cell, right of and
+// below its number and above the next number of its column.
+TEST(Worksheet, ProblemsDownTheLeftColumnThenTheRight) {
+    const Worksheet::Page pupil = Worksheet::ForSet(7).front();
+    const ProblemSet problems = PoseSet(7);
+    constexpr int rows = Form1::Questions / 2;
+    std::vector<const Worksheet::Text*> labels;
+    for (int q = 1; q <= Form1::Questions; ++q) {
+        labels.push_back(&TextOf(pupil, "(" + std::to_string(q) + ")"));
+    }
+    for (int i = 0; i < Form1::Questions; ++i) {
+        SCOPED_TRACE(i + 1);
+        const int column = i / rows;
+        const int row = i % rows;
+        const Worksheet::Text& label = *labels[static_cast<std::size_t>(i)];
+        EXPECT_EQ(label.x, labels[static_cast<std::size_t>(column * rows)]->x);
+        EXPECT_EQ(label.y, labels[static_cast<std::size_t>(row)]->y);
+        if (row > 0) {
+            EXPECT_GT(label.y, labels[static_cast<std::size_t>(i - 1)]->y);
+        }
+        if (column > 0) {
+            EXPECT_GT(label.x, labels[static_cast<std::size_t>(i - rows)]->x);
+        }
+        // The cell: from the label to the next column (or the page's right
+        // margin) and to the next row (or the page's foot).
+        const double right =
+            column + 1 < 2 ? labels[static_cast<std::size_t>(rows)]->x : Worksheet::PageWidth;
+        const double bottom =
+            row + 1 < rows ? labels[static_cast<std::size_t>(i + 1)]->y : Worksheet::PageHeight;
+        const auto inCell = [&](double x, double y) {
+            return x >= label.x && x < right && y >= label.y && y < bottom;
+        };
+        const PosedProblem& p = problems[static_cast<std::size_t>(i)];
+        const Worksheet::Text& question =
+            TextOf(pupil, "この物体の重さは" + p.weightText + "g重です。");
+        EXPECT_TRUE(inCell(question.x, question.y));
+        const Worksheet::Picture& figure = pupil.pictures[static_cast<std::size_t>(i + 1)];
+        EXPECT_TRUE(inCell(figure.left, figure.top) &&
+                    inCell(figure.left + figure.width, figure.top + figure.height));
+        const Worksheet::Box& box = pupil.boxes[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(inCell(box.left, box.top) &&
+                    inCell(box.left + box.width, box.top + box.height));
+    }
+}
+
 // Large enough to count: one cube's front face at least 10 mm by 4 mm, the
 // same on every figure.
 TEST(Worksheet, FiguresLargeEnoughToCount) {
-    EXPECT_GE(50 * Worksheet::FigureScale, 10);
-    EXPECT_GE(20 * Worksheet::FigureScale, 4);
+    EXPECT_GE(CubeWidth * Worksheet::FigureScale, 10);
+    EXPECT_GE(LayerHeight * Worksheet::FigureScale, 4);
 }
 
-// All the sets: the list first, then each set's two pages in order; the
-// list gives each set's first two weights and ten answers on one page.
+// All the sets: the list first, then each set's two pages in order. The
+// list gives each set's first two weights, its number and its ten answers,
+// a row a set on one page, the rows in the order of the first weight (then
+// of the second), each cell under its column's heading: within the
+// heading's width and clear of every other heading's.
 TEST(Worksheet, AllSetsWithTheirList) {
     const std::vector<Worksheet::Page> pages = Worksheet::ForAllSets();
     ASSERT_EQ(pages.size(), 1u + 2u * SetCount);
     const Worksheet::Page& list = pages[0];
-    EXPECT_EQ(list.title, "密度の練習問題　全60セットの解答一覧");
+    EXPECT_EQ(list.title, "密度の練習問題（全" + std::to_string(SetCount) + "セット）解答一覧");
     ExpectLaidOut(list);
     // Texts of one row, left to right, by their baseline.
-    std::map<double, std::vector<std::string>> rows;
+    std::map<double, std::vector<const Worksheet::Text*>> rows;
     for (const Worksheet::Text& t : list.texts) {
-        rows[t.y].push_back(t.text);
+        rows[t.y].push_back(&t);
     }
-    for (int set = 0; set < SetCount; ++set) {
+    const auto header = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+        return row.second.front()->text == "第1問の重さ";
+    });
+    ASSERT_NE(header, rows.end());
+    const std::vector<const Worksheet::Text*>& headings = header->second;
+    std::vector<std::pair<std::int64_t, std::int64_t>> order;
+    std::set<int> listed;
+    for (auto row = std::next(header); row != rows.end(); ++row) {
+        const std::vector<const Worksheet::Text*>& cells = row->second;
+        ASSERT_EQ(cells.size(), headings.size());
+        const int set = std::stoi(cells[2]->text);
         SCOPED_TRACE(set);
         const ProblemSet problems = PoseSet(set);
-        std::vector<std::string> expected{std::to_string(set), problems[0].weightText,
-                                          problems[1].weightText};
+        std::vector<std::string> expected{problems[0].weightText, problems[1].weightText,
+                                          std::to_string(set)};
         for (const PosedProblem& p : problems) {
             expected.push_back(std::to_string(p.density));
         }
-        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                                [&](const auto& row) { return row.second == expected; }));
-        EXPECT_EQ(pages[1 + 2 * static_cast<std::size_t>(set)].title,
-                  "密度の練習問題　セット" + std::to_string(set));
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            EXPECT_EQ(cells[c]->text, expected[c]);
+            const Extent cell = TextExtent(*cells[c]);
+            for (std::size_t h = 0; h < headings.size(); ++h) {
+                const Extent heading = TextExtent(*headings[h]);
+                const bool within =
+                    cell.left >= heading.left - 1e-9 && cell.right <= heading.right + 1e-9;
+                const bool apart = cell.right <= heading.left || heading.right <= cell.left;
+                EXPECT_TRUE(h == c ? within : apart)
+                    << cells[c]->text << " under " << headings[h]->text;
+            }
+        }
+        order.emplace_back(problems[0].weight, problems[1].weight);
+        listed.insert(set);
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(SetCount));
+    for (int set = 0; set < SetCount; ++set) {
+        EXPECT_EQ(pages[1 + 2 * static_cast<std::size_t>(set)].title, FormTitle(set));
     }
 }
 

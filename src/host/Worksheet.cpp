@@ -1,13 +1,19 @@
 #include "host/Worksheet.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <numeric>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "figure/CubeFigure.h"
+#include "host/KeyWorking.h"
+#include "host/SetTitle.h"
+#include "quiz/NumberText.h"
 
 namespace Worksheet {
 
@@ -39,24 +45,10 @@ constexpr double AnswerTop = 29;
 constexpr double AnswerWidth = 16;
 constexpr double AnswerHeight = 8;
 
-constexpr std::string_view Ideographic = "　";
-
 // The texts are joined from parts (fixed words and numbers) by one
 // function, AddText, rather than by chains of std::string temporaries at
 // every text: the page's module carries this code, and each chain would
 // be compiled out in full where it stands.
-
-// A whole number's decimal digits, as PlainNumberText writes them, held
-// without an allocation.
-class Digits {
-  public:
-    explicit Digits(std::int64_t n) : size_(std::to_chars(text_, std::end(text_), n).ptr - text_) {}
-    operator std::string_view() const { return {text_, static_cast<std::size_t>(size_)}; }
-
-  private:
-    char text_[20]; // "-9223372036854775808"
-    std::ptrdiff_t size_;
-};
 
 // Where a text stands and how it is set.
 struct Setting {
@@ -81,7 +73,7 @@ void AddText(Page& page, const Setting& at, std::initializer_list<std::string_vi
 // 「(3)」, bold, as each problem and each answer is numbered.
 void AddProblemLabel(Page& page, Setting at, int question) {
     at.bold = true;
-    AddText(page, at, {"(", Digits(question), ")"});
+    AddText(page, at, {"(", PlainDigits(question), ")"});
 }
 
 void AddLine(Page& page, double x1, double y1, double x2, double y2, double width = Stroke) {
@@ -112,9 +104,10 @@ void AddHeading(Page& page, std::initializer_list<std::string_view> title) {
     AddLine(page, Margin, HeadingRule, Right, HeadingRule);
 }
 
-// 「密度の練習問題　セット7」, and what follows it.
+// The set's title as the window and the page's tab give it,
+// 「密度の練習問題（セット7）」, and what follows it.
 void AddSetHeading(Page& page, int set, std::string_view more = {}) {
-    AddHeading(page, {FormLayout::Title, Ideographic, "セット", Digits(set), more});
+    AddHeading(page, {FormTitle(set), more});
 }
 
 // 「　　組　　番　名前＿＿＿＿」 on the heading's row, right-aligned.
@@ -176,46 +169,46 @@ void LayPupilPage(Page& page, int set, const ProblemSet& problems) {
     }
 }
 
-// Each problem's working: the cubes counted as 横×奥×段, the weight divided
-// by them, and the answer.
+// The rule, then each problem's working as KeyWorking.h writes it: the
+// cubes counted, the weight divided by them, and the answer.
 void LayAnswerPage(Page& page, int set, const ProblemSet& problems) {
-    AddSetHeading(page, set, "　解答");
-    AddText(page, {.x = Margin, .y = HeadingRule + 8, .points = 10.5},
-            {"密度＝重さ÷体積。1個の立方体が1立方cmなので、体積は立方体の数です。"});
+    AddSetHeading(page, set, "解答");
+    AddText(page, {.x = Margin, .y = HeadingRule + 8, .points = 10.5}, {KeyRule});
     constexpr double points = 11;
     for (int q = 1; q <= Form1::Questions; ++q) {
         const PosedProblem& p = problems[static_cast<std::size_t>(q - 1)];
         const double y = HeadingRule + 8 + 12.0 * q;
-        const Digits cubes(p.cubes);
-        const Digits density(p.density);
         AddProblemLabel(page, {.x = Margin, .y = y, .points = points}, q);
-        AddText(page, {.x = Margin + 13, .y = y, .points = points},
-                {"横", Digits(p.across), "×奥", Digits(p.deep), "×", Digits(p.layers), "段＝",
-                 cubes, "個"});
-        AddText(page, {.x = Margin + 68, .y = y, .points = points},
-                {p.weightText, "÷", cubes, "＝", density});
+        AddText(page, {.x = Margin + 10, .y = y, .points = points}, {CountWorking(p)});
+        AddText(page, {.x = Margin + 68, .y = y, .points = points}, {DivisionWorking(p)});
         AddText(page, {.x = Margin + 112, .y = y, .points = points, .bold = true},
-                {"答え", Ideographic, density, "g重/立方cm"});
+                {AnswerWorking(p)});
     }
 }
 
-// Every set's ten answers and its first two weights, a row a set. The first
-// weight alone tells most sets apart; where two sets start with the same
-// weight, the second tells them apart.
+// Every set's first two weights, its number and its ten answers, a row a
+// set. A teacher comes to the list with what a pupil saw, the first
+// problem's weight, more often than with a set number (a pupil without a
+// chosen set has the clock's): so the rows go in the order of the first
+// weight, and of the second where two sets start with the same weight
+// (the two tell every set apart), and the weights come first in a row. The
+// set is found as a word in a dictionary, its answers read across the same
+// row; a set's number is still found on its own two pages, which follow in
+// the order of the sets.
 void LayListingPage(Page& page, const std::vector<ProblemSet>& sets) {
-    AddHeading(page, {FormLayout::Title, Ideographic, "全", Digits(SetCount), "セットの解答一覧"});
+    AddHeading(page, {FormLayout::Title, "（全", PlainDigits(SetCount), "セット）解答一覧"});
     AddText(page, {.x = Margin, .y = HeadingRule + 6, .points = 9},
-            {"どのセットかは第1問の重さで、同じ重さのセットがあるときは第2問の重さで分かります（重"
-             "さはg重）。"});
+            {"第1問の重さの小さい順に並べています。第1問が同じ重さのセットは第2問の重さで見分けま"
+             "す（重さはg重）。"});
     constexpr double points = 8;
     constexpr double rowHeight = 3.9;
     constexpr double headerY = HeadingRule + 13;
-    // The right edges of the set's number and of the two weights, and the
+    // The right edges of the two weights and of the set's number, and the
     // centre of the first answer.
-    constexpr double columns[] = {Margin + 9, Margin + 27, Margin + 45};
+    constexpr double columns[] = {Margin + 18, Margin + 36, Margin + 46};
     constexpr double answerX = Margin + 57;
     constexpr double answerStep = 12.3;
-    const std::string_view headings[] = {"セット", "第1問の重さ", "第2問の重さ"};
+    const std::string_view headings[] = {"第1問の重さ", "第2問の重さ", "セット"};
     for (std::size_t c = 0; c < std::size(columns); ++c) {
         AddText(
             page,
@@ -231,11 +224,23 @@ void LayListingPage(Page& page, const std::vector<ProblemSet>& sets) {
                         q);
     }
     AddLine(page, Margin, headerY + 1.2, Right, headerY + 1.2, 0.2);
-    for (int set = 0; set < SetCount; ++set) {
+    std::array<int, SetCount> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const ProblemSet& p = sets[static_cast<std::size_t>(a)];
+        const ProblemSet& q = sets[static_cast<std::size_t>(b)];
+        return std::pair(p[0].weight, p[1].weight) < std::pair(q[0].weight, q[1].weight);
+    });
+    for (int row = 0; row < SetCount; ++row) {
+        const int set = order[static_cast<std::size_t>(row)];
         const ProblemSet& problems = sets[static_cast<std::size_t>(set)];
-        const double y = headerY + 1.2 + rowHeight * (set + 1);
-        const Digits number(set);
-        const std::string_view cells[] = {number, problems[0].weightText, problems[1].weightText};
+        const double y = headerY + 1.2 + rowHeight * (row + 1);
+        // A thin rule under every fifth row, for the eye reading across.
+        if ((row + 1) % 5 == 0 && row + 1 < SetCount) {
+            AddLine(page, Margin, y + 0.9, Right, y + 0.9, 0.1);
+        }
+        const PlainDigits number(set);
+        const std::string_view cells[] = {problems[0].weightText, problems[1].weightText, number};
         for (std::size_t c = 0; c < std::size(columns); ++c) {
             AddText(page, {.x = columns[c], .y = y, .points = points, .anchor = Anchor::End},
                     {cells[c]});
@@ -246,7 +251,7 @@ void LayListingPage(Page& page, const std::vector<ProblemSet>& sets) {
                      .y = y,
                      .points = points,
                      .anchor = Anchor::Middle},
-                    {Digits(problems[static_cast<std::size_t>(q - 1)].density)});
+                    {PlainDigits(problems[static_cast<std::size_t>(q - 1)].density)});
         }
     }
 }

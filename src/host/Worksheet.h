@@ -51,14 +51,14 @@ struct Picture {
 };
 
 struct Page {
-    std::string title; // what the page is, e.g. 「密度の練習問題　セット7」
+    std::string title; // what the page is, e.g. 「密度の練習問題（セット7）」
     std::vector<Line> lines;
     std::vector<Box> boxes;
     std::vector<Text> texts;
     std::vector<Picture> pictures;
 };
 
-// The pupil's page and the answer key of set 0..59.
+// The pupil's page and the answer key of a set, 0 to SetCount - 1.
 std::vector<Page> ForSet(int set);
 
 // Every set: first a page listing each set's ten answers and its first two

@@ -1,8 +1,12 @@
 // How whole numbers are written on the window.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 // Decimal digits only: 672 is written "672".
 inline std::string PlainNumberText(std::int64_t n) {
@@ -13,3 +17,17 @@ inline std::string PlainNumberText(std::int64_t n) {
 inline std::string BlankNumberText(std::int64_t n) {
     return " " + std::to_string(n);
 }
+
+// The digits PlainNumberText writes, held without an allocation: for texts
+// joined from parts (the worksheet's), where a std::string temporary at
+// every number would take the more code in the page's module.
+class PlainDigits {
+  public:
+    explicit PlainDigits(std::int64_t n)
+        : size_(std::to_chars(text_, std::end(text_), n).ptr - text_) {}
+    operator std::string_view() const { return {text_, static_cast<std::size_t>(size_)}; }
+
+  private:
+    char text_[20]; // "-9223372036854775808"
+    std::ptrdiff_t size_;
+};

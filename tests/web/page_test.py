@@ -1469,7 +1469,6 @@ class ScoreCaption(unittest.TestCase):
 # A set a teacher chooses (#set=N) and its worksheet (#worksheet=N).
 SET = 7
 SET_TITLE = f"密度の練習問題（セット{SET}）"
-SHEET_TITLE = f"密度の練習問題　セット{SET}"
 # What the page refuses, falling back to the clock: a blank, out of range, a
 # sign, a trailing letter, a huge number, a percent-encoded digit, and a
 # worksheet out of range.
@@ -1527,7 +1526,7 @@ class ChosenSet(unittest.TestCase):
         self.assertEqual(len(texts), 2)
         weights = [int(w) for t in texts[0] for w in re.findall(r"^この物体の重さは(\d+)g重です。$", t)]
         shapes = [tuple(map(int, m)) for t in texts[1]
-                  for m in re.findall(r"^横(\d+)×奥(\d+)×(\d+)段＝\d+個$", t)]
+                  for m in re.findall(r"^横(\d+)個×奥行き(\d+)個×(\d+)段＝\d+個$", t)]
         answers = [int(a) for t in texts[1] for a in re.findall(r"^答え　(\d+)g重/立方cm$", t)]
         self.assertEqual((len(weights), len(shapes), len(answers)), (10, 10, 10), texts)
         return weights, shapes, answers
@@ -1538,7 +1537,8 @@ class ChosenSet(unittest.TestCase):
         page.engine.get(f"{page.url}#worksheet={SET}")
         page.wait_for(lambda: page.js("return document.querySelectorAll('svg.sheet').length") == 2,
                       "the worksheet")
-        self.assertEqual(page.js("return document.title"), SHEET_TITLE)
+        # The worksheet's title is the set's one title, the drill's.
+        self.assertEqual(page.js("return document.title"), SET_TITLE)
         self.assertIsNone(page.js("return document.getElementById('Form1')"))
         weights, shapes, answers = self.sheet(page)
         # The key and each figure named by its words, as in the drill.
@@ -1563,8 +1563,8 @@ class ChosenSet(unittest.TestCase):
             printed = {int(q): int(w) for q, w in
                        re.findall(r"\((\d+)\)\s*この物体の重さは(\d+)g重です", text)}
             self.assertEqual([printed.get(q) for q in range(1, 11)], weights, text)
-            rows = re.findall(r"\((\d+)\)\s+横(\d+)×奥(\d+)×(\d+)段＝\d+個\s+(\d+)÷\d+＝(\d+)"
-                              r"\s+答え\s+(\d+)g重/立方cm", text)
+            rows = re.findall(r"\((\d+)\)\s+横(\d+)個×奥行き(\d+)個×(\d+)段＝\d+個"
+                              r"\s+(\d+)÷\d+＝(\d+)\s+答え\s+(\d+)g重/立方cm", text)
             self.assertEqual([(int(q), (int(a), int(d), int(l)), int(w), int(x), int(y))
                               for q, a, d, l, w, x, y in rows],
                              [(q + 1, shapes[q], weights[q], answers[q], answers[q])

@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 import unittest
+from html import unescape
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'pixels'))
 import figure_rule  # noqa: E402
@@ -104,6 +105,64 @@ def footprint_of(weight, density, layers):
     return next(f for f, shape in figure_rule.FOOTPRINTS.items() if shape[2] == per_layer)
 
 
+def layout(what, page=1):
+    """What layout_dump says of page PAGE of set WHAT's worksheet (or, for
+    'all', of every set's): the areas of the form it draws from, and the
+    page's pictures, answer boxes and texts, in millimetres."""
+    found = {'picture': [], 'box': [], 'text': []}
+    for line in tool(LAYOUT_DUMP, str(what), str(page)).splitlines():
+        kind, rest = line.split(' ', 1)
+        if kind == 'text':
+            anchor, x, y, text = rest.split(' ', 3)
+            found['text'].append((anchor, float(x), float(y), text))
+        elif kind in ('key', 'figures'):
+            found[kind] = [int(v) for v in rest.split()]
+        else:
+            found[kind].append([float(v) for v in rest.split()])
+    return found
+
+
+def words(pdf, page):
+    """Each word pdftotext reads on a page: (xMin, yMin, xMax, yMax) in
+    points, and its text."""
+    html = tool('pdftotext', '-bbox', '-f', str(page), '-l', str(page), pdf, '-')
+    return [((float(x0), float(y0), float(x1), float(y1)), unescape(text)) for x0, y0, x1, y1, text
+            in re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                          r'yMax="([\d.]+)">([^<]*)</word>', html)]
+
+
+POINTS = 72 / 25.4  # per millimetre
+
+
+def check_texts_at_their_anchors(test, pdf, page, texts):
+    """Every text of the layout is printed where the layout puts it: read
+    back from the PDF, a text set from its anchor starts there, a centred
+    one is centred on it and a right-aligned one ends there. pdftotext
+    splits a text into words of its own choosing; the words that spell it,
+    one after another on the line through its baseline, are its extent."""
+    found = words(pdf, page)
+    misplaced = []
+    for anchor, x, y, text in texts:
+        x, y = x * POINTS, y * POINTS
+        line = sorted((w for w in found if w[0][1] <= y <= w[0][3]), key=lambda w: w[0][0])
+        spelt_out = re.sub(r'\s', '', text)
+        extents = []
+        for i in range(len(line)):
+            spelt = ''
+            for (x0, _, x1, _), word in line[i:]:
+                spelt += word
+                if spelt == spelt_out:
+                    extents.append((line[i][0][0], x1))
+                if not spelt_out.startswith(spelt) or spelt == spelt_out:
+                    break
+        read = [x0 if anchor == 'start' else x1 if anchor == 'end' else (x0 + x1) / 2
+                for x0, x1 in extents]
+        nearest = min(read, key=lambda r: abs(r - x), default=None)
+        if nearest is None or abs(nearest - x) > 0.5:
+            misplaced.append(f'{text} ({anchor} at {x:.1f},{y:.1f} pt): read at {nearest}')
+    test.assertEqual(misplaced, [], f'page {page}: {len(misplaced)} of {len(texts)} misplaced')
+
+
 class SetWorksheet(unittest.TestCase):
     """density-drill --worksheet 7 -o set7.pdf"""
 
@@ -130,7 +189,7 @@ class SetWorksheet(unittest.TestCase):
             self.assertAlmostEqual(width, 210 / 25.4 * 72, delta=0.5)
             self.assertAlmostEqual(height, 297 / 25.4 * 72, delta=0.5)
         info = tool('pdfinfo', self.pdf)
-        self.assertRegex(info, r'Title: +密度の練習問題.*セット7\n')
+        self.assertRegex(info, r'Title: +密度の練習問題（セット7）\n')
         self.assertRegex(info, rf'Creator: +density-drill {re.escape(VERSION)}\n')
 
     def test_the_windows_ten_problems_and_their_answers_in_order(self):
@@ -157,9 +216,8 @@ class SetWorksheet(unittest.TestCase):
             self.assertEqual(row.split()[-3], 'yes', row)  # uni: the text maps to Unicode
 
     def test_figures_drawn_where_the_layout_puts_them(self):
-        dump = [line.split() for line in tool(LAYOUT_DUMP, str(SET)).splitlines()]
-        areas = {row[0]: [int(v) for v in row[1:]] for row in dump if row[0] != 'picture'}
-        pictures = [[float(v) for v in row[1:]] for row in dump if row[0] == 'picture']
+        areas = layout(SET)
+        pictures = areas['picture']
         self.assertEqual(len(pictures), 1 + len(self.problems))
         figures = [(areas['key'], figure_rule.KEY)]
         for weight, density, layers in self.problems:
@@ -194,6 +252,30 @@ class SetWorksheet(unittest.TestCase):
                     x += step
                 y += step
 
+    def test_answer_boxes_drawn_and_left_white(self):
+        """Each answer box the layout puts on the pupil's page is drawn
+        there, and white inside: room to write the answer."""
+        page = Gray(self.pdf, 1)
+        dots = DPI / 25.4
+        boxes = layout(SET)['box']
+        self.assertEqual(len(boxes), len(self.problems))
+        for number, (left, top, width, height) in enumerate(boxes, 1):
+            for x, y in ((left + width / 2, top), (left + width / 2, top + height),
+                         (left, top + height / 2), (left + width, top + height / 2)):
+                self.assertLess(page.darkest_near(x * dots, y * dots), 96,
+                                f'box {number}: no side at {x:.1f},{y:.1f} mm')
+            inside = 0.5  # mm clear of the sides
+            for i in range(1, 2 * round(width)):
+                for j in range(1, 2 * round(height)):
+                    x = left + inside + (width - 2 * inside) * i / (2 * round(width))
+                    y = top + inside + (height - 2 * inside) * j / (2 * round(height))
+                    self.assertGreater(page.at(round(x * dots), round(y * dots)), 224,
+                                       f'box {number}: ink inside at {x:.1f},{y:.1f} mm')
+
+    def test_texts_where_the_layout_puts_them(self):
+        for page in (1, 2):
+            check_texts_at_their_anchors(self, self.pdf, page, layout(SET, page)['text'])
+
 
 class AllWorksheets(unittest.TestCase):
     """density-drill --worksheet all -o all.pdf"""
@@ -225,14 +307,22 @@ class AllWorksheets(unittest.TestCase):
         self.assertEqual(answers_given(page_text(self.pdf, first + 1)),
                          [d for _, d, _ in self.problems])
 
-    def test_the_listing_has_a_row_a_set(self):
+    def test_the_listing_has_a_row_a_set_in_the_order_of_the_first_weight(self):
         listing = page_text(self.pdf, 1)
-        self.assertIn('全60セットの解答一覧', listing)
-        rows = re.findall(r'^(\d+)((?: \d+){12})$', listing, re.M)
-        self.assertEqual([int(set_number) for set_number, _ in rows], list(range(60)))
-        # Set 7's row: its first two weights, then its ten answers.
+        self.assertIn('（全60セット）解答一覧', listing)
+        rows = [[int(v) for v in row.split()]
+                for row in re.findall(r'^\d+(?: \d+){12}$', listing, re.M)]
+        # Each row: the first two weights, the set, its ten answers; every
+        # set once, the rows in the order of the weights.
+        self.assertEqual(sorted(row[2] for row in rows), list(range(60)))
+        self.assertEqual([row[:2] for row in rows], sorted(row[:2] for row in rows))
         w, d = [p[0] for p in self.problems], [p[1] for p in self.problems]
-        self.assertEqual([int(v) for v in rows[SET][1].split()], w[:2] + d)
+        self.assertIn(w[:2] + [SET] + d, rows)
+
+    def test_the_listings_texts_where_the_layout_puts_them(self):
+        """The answers centred under their problems' numbers, the weights
+        and the set right-aligned under their headings, as laid out."""
+        check_texts_at_their_anchors(self, self.pdf, 1, layout('all')['text'])
 
 
 class CommandLine(unittest.TestCase):
