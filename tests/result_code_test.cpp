@@ -191,6 +191,7 @@ TEST(ResultCode, FoundInALineOfOtherText) {
         {"Taro " + grouped(' ') + " 3-2", CodeRefusal::None, "Taro ", " 3-2"},
         {"\"" + grouped('-') + "\",Sato", CodeRefusal::None, "\"", "\",Sato"},
         {"3年2組 鈴木", CodeRefusal::NoCode, "", ""},
+        {"Student name and result code", CodeRefusal::NoCode, "", ""},
         {"", CodeRefusal::NoCode, "", ""},
         {"鈴木 " + code.substr(0, 31), CodeRefusal::WrongLength, "", ""},
         {"鈴木 " + code + "X", CodeRefusal::WrongLength, "", ""},

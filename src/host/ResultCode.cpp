@@ -273,7 +273,10 @@ CodeInLine FindResultCode(std::string_view line) {
                 break;
             }
             joined += line.substr(words[last].begin, words[last].end - words[last].begin);
-            longest = joined.size() > longest ? joined.size() : longest;
+            // Words without a digit (a name, a heading) are taken for no code.
+            if (joined.find_first_of("0123456789") != std::string::npos) {
+                longest = joined.size() > longest ? joined.size() : longest;
+            }
             if (joined.size() > ResultCodeLength) {
                 break;
             }
@@ -290,8 +293,9 @@ CodeInLine FindResultCode(std::string_view line) {
             }
         }
     }
-    // Letters and digits enough to be a code cut or lengthened: two thirds
-    // of one.
+    // Letters and digits enough to be a code cut or lengthened, two thirds
+    // of one, with a digit among them (all but one code in a million has
+    // one).
     if (found.reading.refusal == CodeRefusal::NoCode && longest >= ResultCodeLength * 2 / 3) {
         found.reading.refusal = CodeRefusal::WrongLength;
     }

@@ -1,0 +1,292 @@
+#include "host/Tally.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// What may stand between a code and the rest of its line: blanks, tabs, a
+// spreadsheet's or a chat's separators and quotes.
+constexpr std::string_view Separators[] = {" ",  "\t", "\v", "\f", ",",  ";", "|",
+                                           "\"", "'",  "　", "、", "，", "："};
+
+std::string_view Trimmed(std::string_view text) {
+    for (bool more = true; more && !text.empty();) {
+        more = false;
+        for (const std::string_view s : Separators) {
+            if (text.starts_with(s)) {
+                text.remove_prefix(s.size());
+                more = true;
+            }
+            if (text.ends_with(s)) {
+                text.remove_suffix(s.size());
+                more = true;
+            }
+        }
+    }
+    return text;
+}
+
+// Blanks, tabs and ideographic spaces only.
+bool Blank(std::string_view line) {
+    for (bool more = true; more;) {
+        more = false;
+        for (const std::string_view s : {" ", "\t", "\v", "\f", "　"}) {
+            if (line.starts_with(s)) {
+                line.remove_prefix(s.size());
+                more = true;
+            }
+        }
+    }
+    return line.empty();
+}
+
+void Add(std::string& text, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+}
+
+std::string Number(std::int64_t n) {
+    return std::to_string(n);
+}
+
+SetTally& SetOf(Tally& tally, int set) {
+    auto at = std::lower_bound(tally.sets.begin(), tally.sets.end(), set,
+                               [](const SetTally& s, int n) { return s.set < n; });
+    if (at == tally.sets.end() || at->set != set) {
+        at = tally.sets.insert(at, SetTally{});
+        at->set = set;
+        at->problems = PoseSet(set);
+    }
+    return *at;
+}
+
+void Count(QuestionTally& question, const FirstAnswer& answer, const PosedProblem& problem) {
+    if (answer.kind == FirstAnswer::Kind::None) {
+        return;
+    }
+    ++question.answered;
+    if (answer.kind == FirstAnswer::Kind::Right) {
+        ++question.right;
+        return;
+    }
+    WrongAnswerCount wrong;
+    if (answer.kind == FirstAnswer::Kind::Slip) {
+        wrong.value = SlipsOf(problem)[static_cast<std::size_t>(answer.slip)];
+        wrong.diagnosis.slips = 1U << static_cast<unsigned>(answer.slip);
+    } else {
+        wrong.value = answer.value;
+        if (wrong.value) {
+            wrong.diagnosis = Diagnose(SlipsOf(problem), wrong.value);
+        }
+    }
+    for (WrongAnswerCount& seen : question.wrong) {
+        if (seen.value == wrong.value && seen.diagnosis.slips == wrong.diagnosis.slips) {
+            ++seen.count;
+            return;
+        }
+    }
+    wrong.count = 1;
+    question.wrong.push_back(wrong);
+}
+
+// How a wrong answer's slip reads in a table.
+std::string_view SlipText(const Diagnosis& diagnosis) {
+    if (const auto slip = diagnosis.Named()) {
+        return SlipWords(*slip);
+    }
+    return diagnosis.Ambiguous() ? "どのつまずきか決まらない" : "その他";
+}
+
+// A CSV field, quoted, a formula's start defused.
+void AddField(std::string& csv, std::string_view field, bool first = false) {
+    if (!first) {
+        csv += ',';
+    }
+    csv += '"';
+    for (const std::string_view start : {"=", "+", "-", "@", "\t", "\r", "＝", "＋", "－", "＠"}) {
+        if (field.starts_with(start)) {
+            csv += '\'';
+            break;
+        }
+    }
+    for (const char c : field) {
+        csv += c;
+        if (c == '"') {
+            csv += '"';
+        }
+    }
+    csv += '"';
+}
+
+} // namespace
+
+Tally TallyCodes(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    Tally tally;
+    std::vector<std::string> codes; // of each pupil, as written
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (Blank(line)) {
+            continue;
+        }
+        const CodeInLine found = FindResultCode(line);
+        if (!found.reading.run) {
+            tally.refused.push_back({number, std::string(Trimmed(line)), found.reading.refusal});
+            continue;
+        }
+        TallyPupil pupil{.line = number, .label = {}, .run = *found.reading.run, .rightFirst = 0};
+        const std::string_view before = Trimmed(line.substr(0, found.begin));
+        const std::string_view after = Trimmed(line.substr(found.end));
+        Add(pupil.label, {before, before.empty() || after.empty() ? "" : " ", after});
+        std::string code = WriteResultCode(pupil.run);
+        bool repeated = false;
+        for (std::size_t p = 0; p < tally.pupils.size() && !repeated; ++p) {
+            if (codes[p] == code && tally.pupils[p].label == pupil.label) {
+                tally.repeated.push_back({number, tally.pupils[p].line});
+                repeated = true;
+            }
+        }
+        if (repeated) {
+            continue;
+        }
+        SetTally& set = SetOf(tally, pupil.run.set);
+        for (std::size_t q = 0; q < pupil.run.answers.size(); ++q) {
+            const FirstAnswer& answer = pupil.run.answers[q];
+            pupil.rightFirst += answer.kind == FirstAnswer::Kind::Right ? 1 : 0;
+            Count(set.questions[q], answer, set.problems[q]);
+        }
+        set.pupils.push_back(tally.pupils.size());
+        tally.pupils.push_back(std::move(pupil));
+        codes.push_back(std::move(code));
+    }
+    for (SetTally& set : tally.sets) {
+        for (QuestionTally& question : set.questions) {
+            std::stable_sort(question.wrong.begin(), question.wrong.end(),
+                             [](const WrongAnswerCount& a, const WrongAnswerCount& b) {
+                                 return a.count > b.count;
+                             });
+        }
+    }
+    return tally;
+}
+
+std::string AnswerText(const FirstAnswer& answer, const PosedProblem& problem) {
+    switch (answer.kind) {
+    case FirstAnswer::Kind::None:
+        return "未回答";
+    case FirstAnswer::Kind::Right:
+        return Number(problem.density);
+    case FirstAnswer::Kind::Slip:
+        if (const auto value = SlipsOf(problem)[static_cast<std::size_t>(answer.slip)]) {
+            return DecimalText(*value);
+        }
+        return "?";
+    case FirstAnswer::Kind::Wrong:
+        break;
+    }
+    return answer.value ? DecimalText(*answer.value) : "?";
+}
+
+std::string_view MarkText(const FirstAnswer& answer) {
+    switch (answer.kind) {
+    case FirstAnswer::Kind::None:
+        return "";
+    case FirstAnswer::Kind::Right:
+        return Form1::RightMark;
+    default:
+        return Form1::WrongMark;
+    }
+}
+
+int Percent(int part, int whole) {
+    return whole == 0 ? 0 : (200 * part + whole) / (2 * whole);
+}
+
+std::string TallyCsv(const Tally& tally) {
+    std::string csv = "\xEF\xBB\xBF";
+    AddField(csv, "名前など", true);
+    AddField(csv, "セット");
+    AddField(csv, "1回目の正解数");
+    for (int q = 1; q <= Form1::Questions; ++q) {
+        const std::string n = Number(q);
+        AddField(csv, "問" + n + "の答え");
+        AddField(csv, "問" + n + "の正誤");
+    }
+    csv += "\r\n";
+    for (const TallyPupil& pupil : tally.pupils) {
+        const ProblemSet problems = PoseSet(pupil.run.set);
+        AddField(csv, pupil.label, true);
+        AddField(csv, Number(pupil.run.set));
+        AddField(csv, Number(pupil.rightFirst));
+        for (std::size_t q = 0; q < pupil.run.answers.size(); ++q) {
+            AddField(csv, AnswerText(pupil.run.answers[q], problems[q]));
+            AddField(csv, MarkText(pupil.run.answers[q]));
+        }
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+std::string TallyText(const Tally& tally) {
+    std::string text;
+    Add(text, {"集計: ", Number(static_cast<std::int64_t>(tally.pupils.size())), "人"});
+    if (!tally.refused.empty()) {
+        Add(text, {"、読めなかった行 ", Number(static_cast<std::int64_t>(tally.refused.size()))});
+    }
+    if (!tally.repeated.empty()) {
+        Add(text, {"、同じ行 ", Number(static_cast<std::int64_t>(tally.repeated.size()))});
+    }
+    text += "\n";
+    for (const SetTally& set : tally.sets) {
+        Add(text, {"\nセット", Number(set.set), "（",
+                   Number(static_cast<std::int64_t>(set.pupils.size())), "人）\n"});
+        for (std::size_t q = 0; q < set.questions.size(); ++q) {
+            const QuestionTally& question = set.questions[q];
+            const PosedProblem& p = set.problems[q];
+            Add(text, {"  問", Number(static_cast<std::int64_t>(q + 1)), "　", p.weightText,
+                       "g重　横", Number(p.across), "×奥", Number(p.deep), "×", Number(p.layers),
+                       "段　正解", Number(p.density), "　答えた", Number(question.answered),
+                       "人　1回目の正解", Number(question.right), "人（",
+                       Number(Percent(question.right, question.answered)), "%）\n"});
+            for (const WrongAnswerCount& wrong : question.wrong) {
+                Add(text, {"    ", wrong.value ? DecimalText(*wrong.value) : "?", "　",
+                           Number(wrong.count), "人　", SlipText(wrong.diagnosis), "\n"});
+            }
+        }
+        text += "  人ごと\n";
+        for (const std::size_t index : set.pupils) {
+            const TallyPupil& pupil = tally.pupils[index];
+            Add(text, {"    ", pupil.label.empty() ? "（名前なし）" : pupil.label, "　",
+                       Number(pupil.rightFirst), "/", Number(Form1::Questions), "　"});
+            for (const FirstAnswer& answer : pupil.run.answers) {
+                const std::string_view mark = MarkText(answer);
+                text += mark.empty() ? "－" : mark;
+            }
+            text += "\n";
+        }
+    }
+    if (!tally.refused.empty()) {
+        text += "\n読めなかった行\n";
+        for (const RefusedLine& line : tally.refused) {
+            Add(text, {"  ", Number(static_cast<std::int64_t>(line.line)), "行目「", line.text,
+                       "」: ", RefusalWords(line.refusal), "\n"});
+        }
+    }
+    if (!tally.repeated.empty()) {
+        text += "\n同じコードと名前で2回目の行（1回だけ数えました）\n";
+        for (const RepeatedLine& line : tally.repeated) {
+            Add(text, {"  ", Number(static_cast<std::int64_t>(line.line)), "行目（",
+                       Number(static_cast<std::int64_t>(line.first)), "行目と同じ）\n"});
+        }
+    }
+    return text;
+}

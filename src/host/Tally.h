@@ -1,0 +1,93 @@
+// The teacher's tally: result codes pasted in any number of lines (a column
+// copied from a form's spreadsheet, a chat, codes typed by hand), each line
+// perhaps with other text (a name, a time, a class) kept as that pupil's
+// label; counted per set and per question, with the commonest wrong
+// answers and the slip each shows (Slips.h); and written as a CSV file and
+// as text for a terminal. Nothing is kept beyond the value returned.
+// Plain C++: no toolkit.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/ProblemSet.h"
+#include "host/ResultCode.h"
+#include "host/Slips.h"
+
+struct TallyPupil {
+    std::size_t line = 0; // 1 for the first line of the text
+    std::string label;    // the line without its code, trimmed: may be empty
+    CodedRun run;
+    int rightFirst = 0; // questions right on the first answer
+};
+
+// A line that is not blank and holds no code that reads: never dropped in
+// silence.
+struct RefusedLine {
+    std::size_t line = 0;
+    std::string text;
+    CodeRefusal refusal = CodeRefusal::NoCode;
+};
+
+// A line with the same code and label as an earlier one: counted once.
+struct RepeatedLine {
+    std::size_t line = 0, first = 0;
+};
+
+// One wrong first answer and how many gave it. A slip's value comes from the
+// problem; `value` is none where the code did not keep it (or a slip's value
+// is no finite decimal).
+struct WrongAnswerCount {
+    std::optional<Decimal> value;
+    Diagnosis diagnosis; // from the value, or the slip the code names
+    int count = 0;
+};
+
+struct QuestionTally {
+    int answered = 0; // graded by 入力 at least once
+    int right = 0;    // right on the first answer
+    // The wrong first answers, the commonest first (ties in the order met).
+    std::vector<WrongAnswerCount> wrong;
+};
+
+struct SetTally {
+    int set = 0;
+    ProblemSet problems;
+    std::vector<std::size_t> pupils; // indices into Tally::pupils, in order
+    std::array<QuestionTally, Form1::Questions> questions{};
+};
+
+struct Tally {
+    std::vector<TallyPupil> pupils; // in the order of their lines
+    std::vector<SetTally> sets;     // by set number
+    std::vector<RefusedLine> refused;
+    std::vector<RepeatedLine> repeated;
+};
+
+// Blank lines (blanks, tabs, ideographic spaces only) are not pupils and
+// are passed over. A byte-order mark at the start and CR before LF are
+// read as nothing.
+Tally TallyCodes(std::string_view text);
+
+// A first answer as a table shows it: the density where right, the value
+// where wrong ("?" where not kept), 未回答 where none.
+std::string AnswerText(const FirstAnswer& answer, const PosedProblem& problem);
+// ○, ×, or nothing where none.
+std::string_view MarkText(const FirstAnswer& answer);
+// A share as a whole percentage, rounded half up; 0 where there is no whole.
+int Percent(int part, int whole);
+
+// One row a pupil: the label, the set, the number right on the first
+// answer, and each question's first answer and mark. UTF-8 with a
+// byte-order mark (Excel on a Japanese PC reads it as UTF-8), CRLF line ends,
+// every field quoted (RFC 4180), and a label that begins as a formula would
+// (= + - @ a tab or CR, or their full-width forms) led by an apostrophe, so
+// that no spreadsheet runs it.
+std::string TallyCsv(const Tally& tally);
+
+// The tally as text for a terminal, in the page's words.
+std::string TallyText(const Tally& tally);
