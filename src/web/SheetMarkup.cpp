@@ -145,6 +145,10 @@ Request ReadFragment(std::string_view fragment) {
     if (fragment.empty() || fragment == "#") {
         return request;
     }
+    if (fragment == TallyFragment) {
+        request.tally = true;
+        return request;
+    }
     std::string_view number;
     if (fragment.starts_with(SetKey)) {
         number = fragment.substr(SetKey.size());
@@ -162,7 +166,8 @@ Request ReadFragment(std::string_view fragment) {
 
 std::string RefusedWarning(std::string_view fragment) {
     return "密度の練習問題: アドレスの「" + std::string(fragment) +
-           "」は読めません（#set=0〜59 または #worksheet=0〜59）。時計の秒で問題を選びます。";
+           "」は読めません（#set=0〜59、#worksheet=0〜59 または "
+           "#tally）。時計の秒で問題を選びます。";
 }
 
 std::string SetFragment(int set) {
@@ -220,7 +225,11 @@ std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages) {
     markup += DrillLink;
     markup += "\" href=\"";
     markup += SetFragment(set);
-    markup += "\">このセットを練習する</a></div>";
+    markup += "\">このセットを練習する</a><a id=\"";
+    markup += TallyLink;
+    markup += "\" href=\"";
+    markup += TallyFragment;
+    markup += "\">結果コードの集計</a></div>";
     for (const Worksheet::Page& page : pages) {
         markup += '\n';
         markup += PageSvg(page);
