@@ -97,10 +97,16 @@ void page_describe_figure(const char* words) {
 void page_say(const char* words) {
     page.said.emplace_back(words);
 }
-void page_end() {
+void page_end(const char* markup) {
     page.ended = true;
+    page.endedMarkup = markup;
     page.saidBeforeEnd = page.said.size();
 }
-void page_reload() {}
+void page_copy(const char* text, const char*, const char*) {
+    page.copied = text;
+}
+void page_reload(const char* fragment) {
+    page.reloaded = fragment;
+}
 
 } // extern "C"

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ struct StandInPage {
     // the status had said by then.
     bool ended = false;
     std::size_t saidBeforeEnd = 0;
+    // The ended screen's markup; what the copy button copied; the fragment
+    // the page was last reloaded with ("" for the same address).
+    std::string endedMarkup, copied;
+    std::optional<std::string> reloaded;
 
     std::string Style(int element, const std::string& property) const;
 };

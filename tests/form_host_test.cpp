@@ -154,6 +154,7 @@ TEST(Announcement, TellsWhatChangedInTheFormsWords) {
         {GradedAnnouncement("×", "正解は 28", "0"), "×。正解は 28。得点0点"},
         {QuestionAnnouncement(2, CubeStackWords(5, 3), "672"),
          "第2問。横に4個、奥に3個並んだ立方体が3段に積まれています。この物体の重さは672g重です"},
+        {EndAnnouncement("70"), "終了しました。得点70点"},
         {QuestionAnnouncement(10, CubeStackWords(1, 1), "4"),
          "第10問。横に2個、奥に2個並んだ立方体が1段に積まれています。この物体の重さは4g重です"},
     };
@@ -215,7 +216,7 @@ TEST(FormHost, AnnouncesEachGradingAndEachNewProblemOnce) {
         }
     }
     EXPECT_TRUE(host.ended);
-    const std::vector<std::string> ended{std::string(EndedAnnouncement)};
+    const std::vector<std::string> ended{EndAnnouncement(std::to_string(score))};
     EXPECT_EQ(host.announced, ended);
     for (const char* after : {"Command3", "Command5", "Command1", "Command2_1"}) {
         Press(host, after);
@@ -227,7 +228,7 @@ TEST(FormHost, AnnouncesEachGradingAndEachNewProblemOnce) {
     ASSERT_TRUE(quitting.Activate());
     Press(quitting, "Command1");
     EXPECT_TRUE(quitting.ended);
-    EXPECT_EQ(quitting.announced, ended);
+    EXPECT_EQ(quitting.announced, std::vector<std::string>{"終了しました。得点0点"});
 }
 
 // The keypad's text for a number: " 2 5" for 25.

@@ -80,7 +80,7 @@ TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
             expected.emplace_back("Figure");
         }
     }
-    expected.insert(expected.end(), {"Status", "Ended", "EndedHeading", "Restart"});
+    expected.insert(expected.end(), {"Status", "Ended"});
     EXPECT_EQ(Ids(markup), expected);
     EXPECT_EQ(markup.find("style="), std::string::npos);
     // A form whose controls' state Firefox brings back from before a
@@ -89,9 +89,7 @@ TEST(PageFile, FormMarkupHoldsEveryControlDisabledUntilReady) {
     EXPECT_EQ(markup.rfind("<main><form id=\"Form1\" autocomplete=\"off\">", 0), 0U);
     EXPECT_TRUE(markup.ends_with(
         "</form>\n<div id=\"Status\" role=\"status\"></div>\n<div id=\"Ended\" hidden>"
-        R"(<p id="EndedHeading" role="heading" aria-level="1">終了しました</p>)"
-        R"(<button id="Restart" type="button" aria-describedby="EndedHeading">)"
-        "もう一度はじめる</button></div></main>"))
+        "</div></main>"))
         << markup.substr(markup.rfind("</form>"));
     EXPECT_EQ(markup.find("<form", markup.find("<form") + 1), std::string::npos);
     EXPECT_EQ(markup.find("type=\"submit\""), std::string::npos);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "host/ProblemSet.h"
 #include "web/PageForm.h"
 #include "web/PageMarkup.h"
+#include "web/ReviewMarkup.h"
 
 namespace {
 
@@ -267,7 +269,32 @@ TEST(PageScreenReader, FigureNamedAndEachPressSaidOnce) {
     EXPECT_TRUE(Page().ended);
     EXPECT_EQ(Page().saidBeforeEnd, 2U);
     EXPECT_EQ(Page().said.size(), 3U);
-    EXPECT_EQ(Page().said.back(), "終了しました");
+    EXPECT_EQ(Page().said.back(), "終了しました。得点0点");
+}
+
+// At the end the ended screen shows the review of the run made from what
+// the host recorded, its copy button copies the code, and the two buttons
+// load the page again: as it is, and with the run's set in the address.
+TEST(PageEnd, ReviewCopyAndStartingAgain) {
+    ResetPage();
+    PageForm form(std::optional<int>{23});
+    form.Show();
+    const auto press = [&form](std::string_view name) {
+        form.HandleEvent(PageEventKind::Press, static_cast<int>(FormLayout::IndexNamed(name)));
+    };
+    press("Command2_7");
+    press("Command3");
+    press("Command1");
+    ASSERT_TRUE(Page().ended);
+    const Review review = ReviewOf(form.Result(), PoseSet(23));
+    EXPECT_EQ(review.rows[0].answer, " 7");
+    EXPECT_EQ(Page().endedMarkup, ReviewMarkup::EndedView(review));
+    form.HandleEvent(PageEventKind::Copy, -1);
+    EXPECT_EQ(Page().copied, review.code);
+    form.HandleEvent(PageEventKind::SameSet, -1);
+    EXPECT_EQ(Page().reloaded, "#set=23");
+    form.HandleEvent(PageEventKind::Restart, -1);
+    EXPECT_EQ(Page().reloaded, "");
 }
 
 } // namespace

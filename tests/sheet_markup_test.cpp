@@ -62,6 +62,8 @@ TEST(SheetAddress, FragmentAsked) {
         {"#worksheet=", false, std::nullopt, true},
         {"#worksheet=60", false, std::nullopt, true},
         {"#top", false, std::nullopt, true},
+        {"#tally=7", false, std::nullopt, true},
+        {"#TALLY", false, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fragment);
@@ -72,9 +74,13 @@ TEST(SheetAddress, FragmentAsked) {
         if (c.refused) {
             EXPECT_NE(SheetMarkup::RefusedWarning(c.fragment).find(c.fragment), std::string::npos);
         }
+        EXPECT_FALSE(request.tally);
     }
-    EXPECT_NE(SheetMarkup::RefusedWarning("#top").find("（#set=0〜59 または #worksheet=0〜59）"),
+    EXPECT_NE(SheetMarkup::RefusedWarning("#top").find(
+                  "（#set=0〜59、#worksheet=0〜59 または #tally）"),
               std::string::npos);
+    const SheetMarkup::Request tally = SheetMarkup::ReadFragment("#tally");
+    EXPECT_TRUE(tally.tally && !tally.worksheet && !tally.set && tally.refused.empty());
     EXPECT_EQ(SheetMarkup::SetFragment(7), "#set=7");
     EXPECT_EQ(SheetMarkup::ReadFragment(SheetMarkup::SetFragment(59)).set, 59);
 }
@@ -248,8 +254,8 @@ TEST(SheetMarkup, PenAsTheLayoutSays) {
     }
 }
 
-// The view: its heading, the print button and the link to the same set's
-// drill before the pages.
+// The view: its heading, the print button, the link to the same set's drill
+// and the one to the tally before the pages.
 TEST(SheetMarkup, WorksheetView) {
     const std::vector<Worksheet::Page> pages = Worksheet::ForSet(12);
     const std::string view = SheetMarkup::WorksheetView(12, pages);
@@ -260,6 +266,7 @@ TEST(SheetMarkup, WorksheetView) {
     ASSERT_NE(link, std::string::npos) << view.substr(0, 300);
     EXPECT_EQ(Count(view, "<svg "), 2u);
     EXPECT_LT(link, view.find("<svg "));
+    EXPECT_LT(view.find("<a id=\"TallyLink\" href=\"#tally\">"), view.find("<svg "));
     EXPECT_NE(view.find(SheetMarkup::PageSvg(pages[1])), std::string::npos);
 }
 

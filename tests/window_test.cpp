@@ -350,7 +350,8 @@ TEST(Window, ScreenReadersFindTheFigureAndWhatChanged) {
     Click(window, "Command5");
     EXPECT_TRUE(window.Quiz().Ended());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(Announced(form), Expected("終了しました"));
+    EXPECT_EQ(Announced(form),
+              Expected("終了しました。得点" + Edit(window, "Text6")->text().toStdString() + "点"));
 }
 
 TEST(Window, ClosingTheWindowEndsTheQuizLikeQuit) {

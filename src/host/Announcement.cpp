@@ -31,10 +31,20 @@ std::string GradedAnnouncement(std::string_view mark, std::string_view correctio
         text += correction;
         text += FullStop;
     }
-    text += ScoreBefore;
+    return text + ScoreWords(score);
+}
+
+std::string ScoreWords(std::string_view score) {
+    std::string text(ScoreBefore);
     text += score;
     text += ScoreAfter;
     return text;
+}
+
+std::string EndAnnouncement(std::string_view score) {
+    std::string text(EndedAnnouncement);
+    text += FullStop;
+    return text + ScoreWords(score);
 }
 
 std::string QuestionAnnouncement(int number, std::string_view figure, std::string_view weight) {

@@ -20,6 +20,12 @@ std::string GradedAnnouncement(std::string_view mark, std::string_view correctio
 // 「第2問。横に4個、奥に3個並んだ立方体が3段に積まれています。この物体の重さは672g重です」.
 std::string QuestionAnnouncement(int number, std::string_view figure, std::string_view weight);
 
-// Once the run has ended (the tenth 次, or 終了): the words of the page's
-// ended screen.
+// The score in the score label's words: 「得点70点」.
+std::string ScoreWords(std::string_view score);
+
+// The heading of the page's ended screen.
 inline constexpr std::string_view EndedAnnouncement = "終了しました";
+
+// Once the run has ended (the tenth 次, or 終了): the ended screen's heading
+// and the score, 「終了しました。得点70点」.
+std::string EndAnnouncement(std::string_view score);

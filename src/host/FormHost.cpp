@@ -65,7 +65,7 @@ void FormHost::Press(const FormLayout::ControlEntry& button) {
         break;
     }
     if (form_.Ended()) {
-        Announce(EndedAnnouncement);
+        Announce(EndAnnouncement(PlainNumberText(form_.State().Score)));
     }
 }
 

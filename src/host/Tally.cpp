@@ -1,7 +1,7 @@
 #include "host/Tally.h"
 
-#include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -91,14 +91,6 @@ void Count(QuestionTally& question, const FirstAnswer& answer, const PosedProble
     question.wrong.push_back(wrong);
 }
 
-// How a wrong answer's slip reads in a table.
-std::string_view SlipText(const Diagnosis& diagnosis) {
-    if (const auto slip = diagnosis.Named()) {
-        return SlipWords(*slip);
-    }
-    return diagnosis.Ambiguous() ? "どのつまずきか決まらない" : "その他";
-}
-
 // A CSV field, quoted, a formula's start defused.
 void AddField(std::string& csv, std::string_view field, bool first = false) {
     if (!first) {
@@ -168,12 +160,17 @@ Tally TallyCodes(std::string_view text) {
         tally.pupils.push_back(std::move(pupil));
         codes.push_back(std::move(code));
     }
+    // The commonest first, ties in the order met: an insertion sort, which
+    // keeps that order, in a fraction of std::stable_sort's code in the
+    // page's module (a question has a few wrong answers).
     for (SetTally& set : tally.sets) {
         for (QuestionTally& question : set.questions) {
-            std::stable_sort(question.wrong.begin(), question.wrong.end(),
-                             [](const WrongAnswerCount& a, const WrongAnswerCount& b) {
-                                 return a.count > b.count;
-                             });
+            std::vector<WrongAnswerCount>& wrong = question.wrong;
+            for (std::size_t i = 1; i < wrong.size(); ++i) {
+                for (std::size_t j = i; j > 0 && wrong[j - 1].count < wrong[j].count; --j) {
+                    std::swap(wrong[j - 1], wrong[j]);
+                }
+            }
         }
     }
     return tally;
@@ -234,6 +231,13 @@ std::string TallyCsv(const Tally& tally) {
         csv += "\r\n";
     }
     return csv;
+}
+
+std::string_view SlipText(const Diagnosis& diagnosis) {
+    if (const auto slip = diagnosis.Named()) {
+        return SlipWords(*slip);
+    }
+    return diagnosis.Ambiguous() ? "どのつまずきか決まらない" : "その他";
 }
 
 std::string TallyText(const Tally& tally) {

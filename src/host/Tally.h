@@ -78,6 +78,9 @@ Tally TallyCodes(std::string_view text);
 std::string AnswerText(const FirstAnswer& answer, const PosedProblem& problem);
 // ○, ×, or nothing where none.
 std::string_view MarkText(const FirstAnswer& answer);
+// How a wrong answer's slip reads in a table: the slip's words, or that it
+// equals several slips' values, or 「その他」.
+std::string_view SlipText(const Diagnosis& diagnosis);
 // A share as a whole percentage, rounded half up; 0 where there is no whole.
 int Percent(int part, int whole);
 

@@ -12,6 +12,10 @@
 // control table.
 inline constexpr int FormElement = -1;    // the form, #Form1
 inline constexpr int SurfaceElement = -2; // the drawing's canvas, #Surface
+// The tally's box of pasted codes, #Codes, and its result, #TallyResult
+// (TallyMarkup).
+inline constexpr int CodesElement = -3;
+inline constexpr int TallyElement = -4;
 
 // What happened, as page_dom.js passes it to PageEvent with the row of the
 // control it concerns (else -1).
@@ -21,6 +25,9 @@ enum class PageEventKind : int {
     View = 2,       // the viewport's size or the device pixel ratio changed
     Visibility = 3, // the page became visible or hidden
     Painted = 4,    // the page has shown its first frame (page_after_first_paint)
+    SameSet = 5,    // a click on the ended screen's 同じセットでもう一度
+    Copy = 6,       // a click on the ended screen's 結果をコピー
+    Count = 7,      // a click on the tally's 集計する
 };
 
 extern "C" {
@@ -38,10 +45,12 @@ void page_attach(const char* names);
 // A box's text, `length` bytes of UTF-8 (it may hold a zero byte, as a
 // pasted text may).
 void page_set_value(int row, const char* bytes, int length);
-// A box's text: its length in bytes, then the bytes (no zero byte).
+// A box's text (a row, or CodesElement): its length in bytes, then the
+// bytes (no zero byte).
 int page_value_size(int row);
 void page_take_value(char* bytes);
 
+// An element's content (a row, or TallyElement).
 void page_set_markup(int row, const char* markup);
 void page_set_hidden(int row, int hidden);
 void page_set_disabled(int row, int disabled);
@@ -89,9 +98,23 @@ void page_set_title(const char* title);
 // page's main landmark; its print button prints the page.
 void page_show_sheets(const char* markup);
 
-// The form goes and the ended screen shows, its button focused.
-void page_end();
-// Loads the page afresh: a new run.
-void page_reload();
+// The form goes and the ended screen shows with this markup
+// (ReviewMarkup), its heading focused; the page scrolls from then on.
+void page_end(const char* markup);
+// Copies the text to the clipboard where the browser allows it, and the
+// ended screen's copy line says `copied`; where it refuses, the code's
+// element is selected for the platform's own copy and the line says
+// `refused`. Called from the copy button's click, which allows the copy.
+void page_copy(const char* text, const char* copied, const char* refused);
+// Loads the page afresh: a new run, with the address's fragment as it is
+// ("") or replaced by this one ("#set=7").
+void page_reload(const char* fragment);
+
+// The tally's view (TallyMarkup) takes the form's place, as the worksheet
+// view does (page_show_sheets); its 集計する calls PageEvent(Count).
+void page_show_tally(const char* markup);
+// The tally's CSV, `length` bytes, offered as the download of the link
+// #Csv under the file's name, until the next.
+void page_offer_download(const char* bytes, int length, const char* name);
 
 } // extern "C"

@@ -6,7 +6,10 @@
 
 #include "figure/CubeFigure.h"
 #include "form/FormLayout.h"
+#include "host/ProblemSet.h"
 #include "web/PageMarkup.h"
+#include "web/ReviewMarkup.h"
+#include "web/SheetMarkup.h"
 
 namespace {
 
@@ -73,7 +76,16 @@ void PageForm::HandleEvent(PageEventKind kind, int row) {
         Press(FormLayout::Controls[static_cast<std::size_t>(row)]);
         break;
     case PageEventKind::Restart:
-        page_reload();
+        page_reload("");
+        return;
+    case PageEventKind::SameSet:
+        page_reload(SheetMarkup::SetFragment(Result().set).c_str());
+        return;
+    case PageEventKind::Copy:
+        // (Both words are literals, ended by a zero byte.)
+        page_copy(code_.c_str(), ReviewMarkup::Copied.data(), ReviewMarkup::CopyRefused.data());
+        return;
+    case PageEventKind::Count: // the tally's (main.cpp)
         return;
     case PageEventKind::Visibility:
         if (page_visible()) {
@@ -227,8 +239,10 @@ void PageForm::SetPosition(Control box, int left, int top) {
     page_set_style(RowOf(box), "top", PageMarkup::CssPixels(top).c_str());
 }
 
-// A page cannot close its tab: the form goes, and the ended screen, which
-// the file holds hidden, shows.
+// A page cannot close its tab: the form goes, and the ended screen shows
+// the review of the run, made now: the start does none of this work.
 void PageForm::EndProgram() {
-    page_end();
+    const Review review = ReviewOf(Result(), PoseSet(Result().set));
+    code_ = review.code;
+    page_end(ReviewMarkup::EndedView(review).c_str());
 }

@@ -75,4 +75,6 @@ class PageForm : public FormHost {
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     bool wholeCanvas_ = false;
+    // The run's result code, once it has ended, for the copy button.
+    std::string code_;
 };

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "figure/CubeFigure.h"
-#include "host/Announcement.h"
 #include "host/FormHost.h"
 
 namespace PageMarkup {
@@ -283,14 +282,9 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
     // end (PageForm), read once by a screen reader and shown nowhere: after
     // the form, which goes at the end while the status stays to say so.
     markup += "\n</form>\n<div id=\"" + std::string(StatusElement) + "\" role=\"status\"></div>";
-    // A page cannot close its tab: at the end the form goes, and one line,
-    // the ended screen's heading, says the run is over, with a button that
-    // starts a new one, described by that line (the focus moves to it).
-    const std::string heading(EndedHeadingElement);
-    return markup + "\n<div id=\"Ended\" hidden><p id=\"" + heading +
-           "\" role=\"heading\" aria-level=\"1\">" + Escaped(EndedAnnouncement) +
-           "</p><button id=\"Restart\" type=\"button\" aria-describedby=\"" + heading +
-           "\">もう一度はじめる</button></div></main>";
+    // A page cannot close its tab: at the end the form goes, and the ended
+    // screen shows in this place, made only then (ReviewMarkup).
+    return markup + "\n<div id=\"" + std::string(EndedElement) + "\" hidden></div></main>";
 }
 
 std::string FormStyle(std::span<const FormLayout::ControlEntry> rows) {

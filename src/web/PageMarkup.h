@@ -44,12 +44,12 @@ std::string CaptionMarkup(std::string_view caption);
 // The elements that are not controls of the table: where the page's screen
 // readers find the key and the figure (just before the rows KeyCaption and
 // WeightSentence name, as a pupil reads the form), what the program says to
-// them (PageForm), and the ended screen's heading, which describes its
-// button.
+// them (PageForm), and the ended screen, empty until the end
+// (ReviewMarkup fills it).
 inline constexpr std::string_view KeyElement = "Key";
 inline constexpr std::string_view FigureElement = "Figure";
 inline constexpr std::string_view StatusElement = "Status";
-inline constexpr std::string_view EndedHeadingElement = "EndedHeading";
+inline constexpr std::string_view EndedElement = "Ended";
 
 // A control's element with its attributes and text, as markup. The label
 // with the form's title is a heading, the others plain blocks of text.
@@ -65,7 +65,7 @@ std::string Declarations(const FormLayout::ControlEntry& entry);
 // (LoadedForm), in the page's main landmark: the form's element with the
 // canvas, every control and the key's and the figure's images for screen
 // readers; the status they hear, which outlasts the form; and the ended
-// screen, hidden. Until the program is ready, every control that takes
+// screen's place, hidden and empty. Until the program is ready, every control that takes
 // input is disabled, so that nothing a pupil does is lost or half done; the
 // program enables those the table enables once it has attached.
 std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows);

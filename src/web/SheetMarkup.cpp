@@ -134,6 +134,10 @@ Request ReadFragment(std::string_view fragment) {
     if (fragment.empty() || fragment == "#") {
         return request;
     }
+    if (fragment == TallyFragment) {
+        request.tally = true;
+        return request;
+    }
     std::string_view number;
     if (fragment.starts_with(SetKey)) {
         number = fragment.substr(SetKey.size());
@@ -153,8 +157,8 @@ Request ReadFragment(std::string_view fragment) {
 std::string RefusedWarning(std::string_view fragment) {
     const std::string range = "0〜" + PlainNumberText(SetCount - 1);
     return "密度の練習問題: アドレスの「" + std::string(fragment) +
-           "」は読めません（#set=" + range + " または #worksheet=" + range +
-           "）。時計の秒で問題を選びます。";
+           "」は読めません（#set=" + range + "、#worksheet=" + range +
+           " または #tally）。時計の秒で問題を選びます。";
 }
 
 std::string SetFragment(int set) {
@@ -237,7 +241,11 @@ std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages) {
     markup += DrillLink;
     markup += "\" href=\"";
     markup += SetFragment(set);
-    markup += "\">このセットを練習する</a></div>";
+    markup += "\">このセットを練習する</a><a id=\"";
+    markup += TallyLink;
+    markup += "\" href=\"";
+    markup += TallyFragment;
+    markup += "\">結果コードの集計</a></div>";
     for (const Worksheet::Page& page : pages) {
         markup += '\n';
         markup += PageSvg(page);

@@ -18,6 +18,8 @@ namespace SheetMarkup {
 struct Request {
     // The worksheet of `set` instead of the drill.
     bool worksheet = false;
+    // The teacher's tally of result codes instead of the drill (#tally).
+    bool tally = false;
     // The drill poses this set (or the worksheet shows it); none: the
     // clock's second picks it, as without a fragment.
     std::optional<int> set;
@@ -27,10 +29,10 @@ struct Request {
 };
 
 // The fragment as location.hash gives it: "" (none), "#set=7",
-// "#worksheet=7". The number is percent-decoded (browsers give what is not
-// ASCII that way: a full-width ７ typed with the input method on as
-// "%EF%BC%97"), then read by ParseSetNumber alone, as the window's --set
-// reads it; a malformed escape is refused.
+// "#worksheet=7", "#tally". The number is percent-decoded (browsers give
+// what is not ASCII that way: a full-width ７ typed with the input method
+// on as "%EF%BC%97"), then read by ParseSetNumber alone, as the window's
+// --set reads it; a malformed escape is refused.
 Request ReadFragment(std::string_view fragment);
 
 // The console's line for a refused fragment, naming it.
@@ -57,13 +59,17 @@ std::string PageSvg(const Worksheet::Page& page);
 // turns on, so that printing the drill keeps the browser's own page.
 std::string SheetStyle();
 
-// The ids of the worksheet view's controls: the print button, and the link
-// back to the drill; neither is printed.
+// The ids of the worksheet view's controls: the print button, the link
+// back to the drill and the link to the tally; none is printed.
 inline constexpr std::string_view PrintButton = "Print";
 inline constexpr std::string_view DrillLink = "Drill";
+inline constexpr std::string_view TallyLink = "TallyLink";
+// The tally's address, relative to the page.
+inline constexpr std::string_view TallyFragment = "#tally";
 
 // The worksheet view of set 0..59: a bar with the worksheet's title as the
-// page's heading, 印刷 and a link to the drill of the same set, then each
+// page's heading, 印刷, a link to the drill of the same set and one to the
+// tally of the pupils' result codes, then each
 // page of Worksheet::ForSet as SVG. It takes the place of the form, in the
 // page's main landmark.
 std::string WorksheetView(int set, const std::vector<Worksheet::Page>& pages);

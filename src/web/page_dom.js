@@ -28,8 +28,13 @@
       return PageDom.decoder.decode(HEAPU8.subarray(at, end));
     },
     element: function (code) {
-      return code === -1 ? PageDom.form : code === -2 ? PageDom.canvas : PageDom.rows[code];
+      return code === -1 ? PageDom.form : code === -2 ? PageDom.canvas :
+        code < -2 ? document.getElementById(code === -3 ? "Codes" : "TallyResult") :
+        PageDom.rows[code];
     },
+    // The buttons outside the form, by id, as the kind of event their click
+    // is (PageEventKind).
+    buttons: { Restart: 1, Again: 5, Copy: 6, Count: 7 },
     // Every event the page listens to, to the program as its kind and the
     // row of the control it concerns (PageEventKind).
     listener: function (event) {
@@ -37,9 +42,9 @@
       if (event.type === "click") {
         var button = event.target.closest("button");
         if (!button) return;
-        row = PageDom.rows.indexOf(button);
-        if (button.id === "Restart") kind = 1;
-        else if (row >= 0) kind = 0;
+        row = PageDom.rows ? PageDom.rows.indexOf(button) : -1;
+        if (row >= 0) kind = 0;
+        else if (PageDom.buttons[button.id]) kind = PageDom.buttons[button.id];
         else return;
       } else if (event.type === "visibilitychange") {
         kind = 3;
@@ -98,7 +103,7 @@
 
   page_value_size__deps: ["$PageDom"],
   page_value_size: function (row) {
-    PageDom.valueBytes = new TextEncoder().encode(PageDom.rows[row].value);
+    PageDom.valueBytes = new TextEncoder().encode(PageDom.element(row).value);
     return PageDom.valueBytes.length;
   },
 
@@ -110,7 +115,7 @@
 
   page_set_markup__deps: ["$PageDom"],
   page_set_markup: function (row, markup) {
-    PageDom.rows[row].innerHTML = PageDom.text(markup);
+    PageDom.element(row).innerHTML = PageDom.text(markup);
   },
 
   page_set_hidden__deps: ["$PageDom"],
@@ -227,15 +232,60 @@
     document.getElementById("Print").addEventListener("click", function () { print(); });
   },
 
-  page_end__deps: ["$PageDom"],
-  page_end: function () {
-    PageDom.form.remove();
-    var ended = document.getElementById("Ended");
-    ended.hidden = false;
-    ended.querySelector("button").focus();
+  page_show_tally__deps: ["page_show_sheets", "$PageDom"],
+  page_show_tally: function (markup) {
+    _page_show_sheets(markup);
+    document.body.addEventListener("click", PageDom.listener);
   },
 
-  page_reload: function () {
+  page_offer_download__deps: ["$PageDom"],
+  page_offer_download: function (bytes, length, name) {
+    var link = document.getElementById("Csv");
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + length)],
+                                             { type: "text/csv" }));
+    link.download = PageDom.text(name);
+    link.hidden = false;
+  },
+
+  page_end__deps: ["$PageDom"],
+  page_end: function (markup) {
+    PageDom.form.remove();
+    document.documentElement.classList.add("ended");
+    var ended = document.getElementById("Ended");
+    ended.innerHTML = PageDom.text(markup);
+    ended.hidden = false;
+    ended.firstElementChild.focus();
+  },
+
+  page_copy__deps: ["$PageDom"],
+  page_copy: function (text, copied, refused) {
+    var note = document.getElementById("CopyNote");
+    copied = PageDom.text(copied);
+    refused = PageDom.text(refused);
+    var select = function () {
+      var range = document.createRange();
+      range.selectNodeContents(document.getElementById("Code"));
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+      note.textContent = refused;
+    };
+    // Only in a secure context (the disk counts as one in some engines),
+    // and then the browser may still refuse.
+    if (navigator.clipboard) {
+      navigator.clipboard.writeText(PageDom.text(text))
+        .then(function () { note.textContent = copied; }, select);
+    } else {
+      select();
+    }
+  },
+
+  page_reload__deps: ["$PageDom"],
+  page_reload: function (fragment) {
+    fragment = PageDom.text(fragment);
+    // The same address with the new fragment, in place of this one: the
+    // Back button does not return to the ended screen.
+    if (fragment) history.replaceState(null, "", fragment);
     location.reload();
   }
 });

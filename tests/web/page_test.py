@@ -11,6 +11,8 @@ accessibility tree.
 ENGINE is chromium, firefox or webkit.
 """
 import base64
+import csv
+import fractions
 import functools
 import glob
 import hashlib
@@ -210,7 +212,11 @@ class Firefox:
                  # a closed local port; the page's origin is not proxied.
                  "network.proxy.type": 1, "network.proxy.http": "127.0.0.1",
                  "network.proxy.http_port": 9, "network.proxy.ssl": "127.0.0.1",
-                 "network.proxy.ssl_port": 9}
+                 "network.proxy.ssl_port": 9,
+                 # A download goes to this folder without asking.
+                 "browser.download.folderList": 2, "browser.download.useDownloadDir": True,
+                 "browser.download.dir": os.path.join(self.profile, "downloads"),
+                 "browser.download.always_ask_before_handling_new_types": False}
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             f.writelines(f"user_pref({json.dumps(k)}, {json.dumps(v)});\n"
                          for k, v in prefs.items())
@@ -802,7 +808,7 @@ class MouseRun(PageTest):
                 self.assertEqual(page.value("Text7"), "")
         page.wait_for(page.ended, "the end of the run")
         self.assertEqual(page.text("Ended").splitlines()[0], "終了しました")
-        page.click("Restart")
+        click_in_view(page, "Restart")
         page.wait_for(lambda: page.value("Text6") == "0" and page.value("Text3") not in (None, ""),
                       "a new run")
         page.read_problem()
@@ -862,6 +868,10 @@ class KeyboardRun(PageTest):
                 keys(Keys.TAB)
         page.wait_for(page.ended, "the end of the run")
         self.assertEqual(page.engine.console(), [])
+        # The focus on the ended screen's heading; Tab past the copy button
+        # and the table to もう一度はじめる.
+        self.assertEqual(page.active_id(), "EndedHeading")
+        keys(Keys.TAB, Keys.TAB, Keys.TAB)
         self.assertEqual(page.active_id(), "Restart")
         keys(Keys.ENTER)
         page.wait_for(lambda: page.value("Text3") not in (None, "") and
@@ -1099,7 +1109,8 @@ class BeforeReady(unittest.TestCase):
                 page.js("window.before = true")
                 if how == "restart":
                     page.click("Command1")
-                    page.click("Restart")
+                    page.wait_for(page.ended, "the ended screen")
+                    click_in_view(page, "Restart")
                 else:
                     page.engine.reload()
                 page.wait_for(lambda: self.loaded_anew(page), "the page loaded anew")
@@ -1322,9 +1333,10 @@ class ScreenReader(PageTest):
                                         f"この物体の重さは{page.value('Text3')}g重です")
 
     def test_end_told(self):
-        """The tenth Next: the form goes, the status says so, once, and the
-        focus moves to the restart button, described by the ended screen's
-        heading."""
+        """The tenth Next: the form goes, the status says so with the score,
+        once, and the focus moves to the review's heading; a screen reader
+        finds the heading, the code under its own, and the table with its
+        column and row headers."""
         page = self.page
         for question in range(2, 11):
             self.press_by_keyboard("Command5")
@@ -1333,24 +1345,29 @@ class ScreenReader(PageTest):
         page.js("document.getElementById('Command5').focus()")
         page.keys(Keys.ENTER)
         page.wait_for(page.ended, "the end of the run")
-        page.wait_for(lambda: self.status() == "終了しました", "the end said")
-        self.assertEqual(page.active_id(), "Restart")
+        page.wait_for(lambda: self.status() == "終了しました。得点0点", "the end said")
+        self.assertEqual(page.active_id(), "EndedHeading")
         self.assertEqual(accessible(page, "EndedHeading"), ("heading", "終了しました"))
         if ENGINE == "chromium":
             tree = chromium_tree(page)
             headings = [(name, p.get("level")) for role, name, p in tree if role == "heading"]
-            self.assertEqual(headings, [("終了しました", 1)])
-            restart = [p["description"] for role, name, p in tree
-                       if role == "button" and name == "もう一度はじめる"]
-            self.assertEqual(restart, ["終了しました"])
+            self.assertEqual(headings, [("終了しました", 1), ("結果コード", 2)])
+            roles = [role for role, *_ in tree]
+            self.assertIn("table", roles)
+            self.assertEqual([name for role, name, _ in tree if role == "columnheader"],
+                             REVIEW_COLUMNS)
+            self.assertEqual([name for role, name, _ in tree if role == "rowheader"],
+                             [str(q) for q in range(1, 11)])
+            code = page.js("return document.getElementById('Code').textContent")
+            shown = [name for _, name, _ in tree]
+            self.assertLess(shown.index("結果コード"), shown.index(code))
         else:
-            # The description as the page gives it: what the engines'
-            # automation cannot tell.
-            self.assertEqual(page.js(
-                "const b = document.getElementById('Restart');"
-                "return document.getElementById(b.getAttribute('aria-describedby')).textContent"),
-                "終了しました")
-        self.assert_status_unseen()
+            self.assertEqual(page.js("return [...document.querySelectorAll('#Ended th[scope]')]"
+                                     ".map(e => e.scope)"), ["col"] * 7 + ["row"] * 10)
+        # Said once: nothing else on the ended screen is a live region
+        # that holds words.
+        self.assertEqual(page.js("return [...document.querySelectorAll('#Ended [role=status]')]"
+                                 ".map(e => e.id + ':' + e.textContent)"), ["CopyNote:"])
 
 
 # axe-core, from the npm registry (tests/web/package.json, pinned by its
@@ -1428,6 +1445,27 @@ class Axe(unittest.TestCase):
 
     def test_app(self):
         self.check(f"/{PAGE.parent.name}/app/density-drill/index.html")
+
+    def test_tally(self):
+        """The tally with codes counted, a line refused and one repeated."""
+        code = result_code(25, [1, 0, 9, 2, 10, 1, 1, 1, 1, 1])
+        for ratio, width, height, phone in self.VIEWS:
+            with self.subTest(width=width, height=height):
+                page = Page(ratio, width, height, phone and ENGINE == "chromium")
+                try:
+                    page.engine.get(page.url + "#tally")
+                    page.wait_for(lambda: page.js("return !!document.getElementById('Codes')"),
+                                  "the tally")
+                    page.js("document.getElementById('Codes').value = arguments[0]",
+                            f"山田 {code}\n欠席\n山田 {code}\n")
+                    click_in_view(page, "Count")
+                    page.wait_for(lambda: page.js(
+                        "return !!document.querySelector('#TallyResult section')"), "the tally")
+                    self.assertEqual(self.violations(page), {})
+                    self.assertLessEqual(page.js("return document.documentElement.scrollWidth"),
+                                         page.js("return document.documentElement.clientWidth"))
+                finally:
+                    page.close()
 
 
 class ScoreCaption(unittest.TestCase):
@@ -1812,6 +1850,290 @@ class PrintAsTheProgram(unittest.TestCase):
             for x, y in corners:
                 shade = gray.getpixel((int(x / 25.4 * dpi), int(y / 25.4 * dpi)))
                 self.assertLess(shade, 128, f"{os.path.basename(pdf)}: a notch at {x:.2f}, {y:.2f} mm")
+
+
+# The result code as ResultCode.h states its format, written here from that
+# statement alone: what the page shows and the tally reads must agree with it.
+CODE_ALPHABET = "0123456789ACDEFHJKMNPRTUWXY"
+SLIP_WORDS = ["1段分(横×奥)で割った", "正面(横×段)で割った", "見える立方体の数で割った",
+              "立方体の数を答えた", "個数÷重さと割った", "小数点が1けた右(10倍)",
+              "小数点が1けた左(10分の1)"]
+REVIEW_COLUMNS = ["問", "重さ（g重）", "横×奥×段", "あなたの答え", "○×", "正解（g重/立方cm）", "考え方"]
+
+
+def result_code(set_number, answers):
+    """The code of a run: answers as the format numbers them (0 none, 1
+    right, 2 + k slip k, 9 wrong, 10 + 3000 p + u the wrong value u / 10^p)."""
+    number = set_number
+    for answer in answers:
+        number = number * 9010 + answer
+    digits = []
+    for _ in range(29):
+        number, digit = divmod(number, 27)
+        digits.append(digit)
+    assert number == 0
+    values = [CODE_ALPHABET.index("D")] + digits[::-1]
+    check = -sum(v * (i + 2) for i, v in enumerate(values)) % 727
+    return "".join(CODE_ALPHABET[v] for v in values + [check // 27, check % 27])
+
+
+def slip_values(across, deep, layers, weight):
+    """Each slip's value (Slips.h's order), as a fraction."""
+    cubes = across * deep * layers
+    visible = cubes - (across - 1) * (deep - 1) * (layers - 1)
+    F = fractions.Fraction
+    return [F(weight, across * deep), F(weight, across * layers), F(weight, visible), F(cubes),
+            F(cubes, weight), F(weight * 10, cubes), F(weight, cubes * 10)]
+
+
+def decimal_text(value):
+    """A fraction that is a finite decimal, as the keypad writes it; None
+    for one that is not."""
+    for places in range(19):
+        scaled = value * 10 ** places
+        if scaled.denominator == 1:
+            digits = str(scaled.numerator).rjust(places + 1, "0")
+            return digits[:-places] + "." + digits[-places:] if places else digits
+    return None
+
+
+def diagnosis(value, slips):
+    """A wrong answer's words in the tally."""
+    matching = [k for k, v in enumerate(slips) if v == value]
+    return SLIP_WORDS[matching[0]] if len(matching) == 1 else \
+        "どのつまずきか決まらない" if matching else "その他"
+
+
+def coded_wrong(value, slips):
+    """How the code keeps a wrong answer's value (a fraction)."""
+    matching = [k for k, v in enumerate(slips) if v == value]
+    if len(matching) == 1:
+        return 2 + matching[0]
+    for places in range(3):
+        units = value * 10 ** places
+        if units.denominator == 1 and 0 <= units.numerator < 3000:
+            return 10 + 3000 * places + units.numerator
+    return 9
+
+
+def read_worksheet(page, set_number):
+    """A set's problems as its worksheet gives them: [(across, deep,
+    layers, weight, density)]."""
+    page.engine.get(f"{page.url}#worksheet={set_number}")
+    page.wait_for(lambda: page.js("return document.querySelectorAll('svg.sheet').length") == 2,
+                  "the worksheet")
+    texts = page.js("return [...document.querySelectorAll('svg.sheet')]"
+                    ".map(s => [...s.querySelectorAll('text')].map(t => t.textContent))")
+    weights = [int(w) for t in texts[0] for w in re.findall(r"^この物体の重さは(\d+)g重です。$", t)]
+    shapes = [tuple(map(int, m)) for t in texts[1]
+              for m in re.findall(r"^横(\d+)個×奥行き(\d+)個×(\d+)段＝\d+個$", t)]
+    answers = [int(a) for t in texts[1] for a in re.findall(r"^答え　(\d+)g重/立方cm$", t)]
+    return [(*shape, weight, density) for shape, weight, density in zip(shapes, weights, answers)]
+
+
+def slip_to_type(problem):
+    """A slip that names itself on the problem (its value a finite decimal
+    that no other slip gives, and not the answer): (index, value)."""
+    across, deep, layers, weight, density = problem
+    slips = slip_values(across, deep, layers, weight)
+    for k, value in enumerate(slips):
+        if decimal_text(value) and slips.count(value) == 1 and value != density:
+            return k, value
+    raise AssertionError(f"no slip told apart on {problem}")
+
+
+def click_in_view(page, name):
+    """A real click on an element of a page that scrolls, brought into the
+    viewport first as a pupil would scroll to it."""
+    page.js("document.getElementById(arguments[0]).scrollIntoView({block: 'center'})", name)
+    page.click(name)
+
+
+class ReviewAndTally(unittest.TestCase):
+    """A whole run of set 25 on a phone's width, answered with right answers,
+    slips, another wrong answer and none: the ended screen reviews exactly
+    what was entered (each answer as the answer box showed it, the mark, the
+    correct density and the key's working where it was not right), says the
+    end once with the score, fits the width, and shows the code the format
+    gives for those answers. That code, pasted into the tally of a new page
+    load with thirty other codes written here from the format, a line that
+    holds none and a repeated line, gives the counts and the slips worked
+    out here; the CSV's link offers the core's CSV."""
+
+    SET = 25
+
+    def type_answer(self, page, text):
+        """The answer on the keypad, then 入力."""
+        page.click("Command2_10")
+        for c in text:
+            page.click("Command2_11" if c == "." else f"Command2_{c}")
+        page.click("Command3")
+
+    def test_run_review_and_tally(self):
+        page = Page(2, 360, 740)
+        self.addCleanup(page.close)
+        problems = read_worksheet(page, self.SET)
+        self.assertEqual(len(problems), 10)
+        page.engine.get(f"{page.url}#set={self.SET}")
+        page.wait_for(lambda: page.value("Text3") not in (None, ""), "the first problem")
+        # What each question gets: right, a slip, none, another wrong answer.
+        plan = ["right", "slip", "none", "other", "right", "slip", "twice", "none", "right", "right"]
+        coded, shown, score = [], [], 0
+        for q, (across, deep, layers, weight, density) in enumerate(problems):
+            self.assertEqual(page.value("Text3"), str(weight), q + 1)
+            slips = slip_values(across, deep, layers, weight)
+            answer = {"right": str(density), "slip": decimal_text(slip_to_type(problems[q])[1]),
+                      "other": "0", "twice": str(density + 20), "none": None}[plan[q]]
+            if answer is not None:
+                self.type_answer(page, answer)
+                page.wait_for(lambda: page.value(f"Text2_{q + 1}") != "", "the grade")
+                shown.append(page.value("Text4"))
+                value = fractions.Fraction(answer)
+                coded.append(1 if value == density else coded_wrong(value, slips))
+                score += 10 if value == density else 0
+                if plan[q] == "twice":
+                    self.type_answer(page, str(density))
+                    score += 10
+            else:
+                page.click("Command2_1")  # typed, never graded
+                shown.append("未回答")
+                coded.append(0)
+            page.click("Command5")
+        page.wait_for(page.ended, "the end of the run")
+        said = page.js("return document.getElementById('Status').textContent")
+        self.assertEqual(said, f"終了しました。得点{score}点")
+        self.assertEqual(page.active_id(), "EndedHeading")
+        self.assertEqual(page.js("return document.querySelector('#Ended p').textContent"),
+                         f"セット{self.SET}　得点{score}点")
+        headers = page.js("return [...document.querySelectorAll('#Ended thead th')]"
+                          ".map(e => [e.textContent, e.scope])")
+        self.assertEqual(headers, [[c, "col"] for c in REVIEW_COLUMNS])
+        rows = page.js("return [...document.querySelectorAll('#Ended tbody tr')]"
+                       ".map(r => [...r.cells].map(c => c.textContent))")
+        expected = []
+        for q, (across, deep, layers, weight, density) in enumerate(problems):
+            mark = "" if coded[q] == 0 else "○" if coded[q] == 1 else "×"
+            cubes = across * deep * layers
+            working = "" if mark == "○" else \
+                f"横{across}個×奥行き{deep}個×{layers}段＝{cubes}個　{weight}÷{cubes}＝{density}"
+            expected.append([str(q + 1), str(weight), f"{across}×{deep}×{layers}", shown[q], mark,
+                             str(density), working])
+        self.assertEqual(rows, expected)
+        code = page.js("return document.getElementById('Code').textContent")
+        self.assertEqual(code.replace(" ", ""), result_code(self.SET, coded))
+        # On a phone's width the page does not scroll sideways.
+        self.assertLessEqual(page.js("return document.documentElement.scrollWidth"),
+                             page.js("return document.documentElement.clientWidth"))
+
+        # 同じセットでもう一度: the same set's first problem.
+        click_in_view(page, "Again")
+        page.wait_for(lambda: page.value("Text3") == str(problems[0][3]) and
+                      page.js("return location.hash") == f"#set={self.SET}", "the same set again")
+
+        # The tally, in a new page load: this code, thirty others, a line
+        # with no code and a line repeated.
+        others = []
+        for pupil in range(30):
+            answers = []
+            for q, problem in enumerate(problems):
+                kind = (pupil + q) % 5
+                slips = slip_values(*problem[:4])
+                answers.append([0, 2 + slip_to_type(problem)[0], coded_wrong(
+                    fractions.Fraction(2999), slips), 1, 1][kind])
+            others.append((f"3年{pupil % 3 + 1}組\t生徒{pupil + 1:02}",
+                           result_code(self.SET, answers), answers))
+        lines = [f"わたし {code}"] + [f"{label}\t{c}" for label, c, _ in others] + \
+            ["欠席", f"{others[0][0]}\t{others[0][1]}"]
+        page.engine.get("about:blank")
+        page.engine.get(f"{page.url}#tally")
+        page.wait_for(lambda: page.js("return !!document.getElementById('Codes')"), "the tally")
+        page.js("document.getElementById('Codes').value = arguments[0]", "\n".join(lines))
+        click_in_view(page, "Count")
+        page.wait_for(lambda: page.js("return !!document.querySelector('#TallyResult section')"),
+                      "the tally's tables")
+        self.assertEqual(page.js("return document.querySelector('#TallyResult p').textContent"),
+                         "集計: 31人、読めなかった行 1、同じ行 1")
+        items = page.js("return [...document.querySelectorAll('#TallyResult > ul li')]"
+                        ".map(e => e.textContent)")
+        self.assertEqual(items, ["32行目「欠席」: コードがありません", "33行目（2行目と同じ）"])
+        table = page.js("return [...document.querySelectorAll('section.set table')[0].tBodies[0]"
+                        ".rows].map(r => [...r.cells].slice(2).map(c => c.innerText.trim()))")
+        runs = [coded] + [answers for *_, answers in others]
+        for q, (across, deep, layers, weight, density) in enumerate(problems):
+            slips = slip_values(across, deep, layers, weight)
+            answered = sum(1 for r in runs if r[q] != 0)
+            right = sum(1 for r in runs if r[q] == 1)
+            wrong = {}
+            for r in runs:
+                if r[q] >= 2:
+                    value = slips[r[q] - 2] if r[q] < 9 else \
+                        fractions.Fraction((r[q] - 10) % 3000, 10 ** ((r[q] - 10) // 3000))
+                    key = (decimal_text(value), diagnosis(value, slips))
+                    wrong[key] = wrong.get(key, 0) + 1
+            commonest = sorted(wrong.items(), key=lambda item: -item[1])  # stable: order met
+            self.assertEqual(table[q][:3], [str(density), str(answered),
+                                            f"{right}（{(200 * right + answered) // (2 * answered)}%）"], q + 1)
+            self.assertEqual(table[q][3].splitlines(),
+                             [f"{v}　{n}人　{w}" for (v, w), n in commonest[:3]], q + 1)
+        pupils = page.js("return [...document.querySelectorAll('section.set table')[1].tBodies[0]"
+                         ".rows].map(r => [...r.cells].map(c => c.textContent))")
+        self.assertEqual(pupils[0], ["わたし", str(coded.count(1))] +
+                         ["－" if a == 0 else "○" if a == 1 else "×" for a in coded])
+        self.assertEqual(len(pupils), 31)
+        link = page.js("const a = document.getElementById('Csv');"
+                       "return [a.hidden, a.protocol, a.download]")
+        self.assertEqual(link, [False, "blob:", "結果コードの集計.csv"])
+        # The download itself where the engine's automation can keep it:
+        # allowed by the page's policy, as the teacher's click asks.
+        if ENGINE != "webkit":
+            with tempfile.TemporaryDirectory() as folder:
+                if ENGINE == "chromium":
+                    page.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+                    click_in_view(page, "Csv")
+                else:
+                    # (WebDriver BiDi's pointer actions wait on past a
+                    # download's start in Firefox: the link is clicked by
+                    # the page's own event.)
+                    folder = os.path.join(page.engine.profile, "downloads")
+                    page.js("document.getElementById('Csv').click()")
+                path = pathlib.Path(folder) / "結果コードの集計.csv"
+                page.wait_for(path.exists, "the CSV downloaded")
+                page.wait_for(lambda: path.stat().st_size > 0, "the CSV written")
+                data = path.read_bytes()
+            self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
+            table = list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline="")))
+            self.assertEqual(len(table), 32)  # the header and a row a pupil
+            self.assertEqual(table[1][:3], ["わたし", str(self.SET), str(coded.count(1))])
+
+
+@engines("chromium", why="the DevTools protocol grants the clipboard's permission")
+class Clipboard(unittest.TestCase):
+    """結果をコピー copies the code where the browser allows it and says so;
+    where it refuses, the code is selected and the page says how to copy."""
+
+    def test_copy(self):
+        page = Page(1, 1000, 760)
+        self.addCleanup(page.close)
+        page.open()
+        page.click("Command1")
+        page.wait_for(page.ended, "the ended screen")
+        code = page.js("return document.getElementById('Code').textContent").replace(" ", "")
+        page.cdp("Browser.grantPermissions", origin=page.origin,
+                 permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        click_in_view(page, "Copy")
+        page.wait_for(lambda: page.js("return document.getElementById('CopyNote').textContent"),
+                      "the copy said")
+        self.assertEqual(page.js("return document.getElementById('CopyNote').textContent"),
+                         "コピーしました。")
+        self.assertEqual(page.js("return navigator.clipboard.readText()"), code)
+        # Refused: the code selected, the page saying so.
+        page.js("document.getElementById('CopyNote').textContent = '';"
+                "navigator.clipboard.writeText = () => Promise.reject(new Error('refused'))")
+        click_in_view(page, "Copy")
+        page.wait_for(lambda: page.js("return document.getElementById('CopyNote').textContent"),
+                      "the refusal said")
+        self.assertIn("Ctrl+C", page.js("return document.getElementById('CopyNote').textContent"))
+        self.assertEqual(page.js("return getSelection().toString()").replace(" ", ""), code)
 
 
 if __name__ == "__main__":
