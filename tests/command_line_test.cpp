@@ -69,6 +69,38 @@ TEST(CommandLine, ToolkitsOptionsSetApart) {
     }
 }
 
+// What each task reads and writes, as given: "-" is the standard input or
+// output, and the tally's text goes to the standard output unless -o names
+// its CSV file.
+TEST(CommandLine, TasksAndTheirFiles) {
+    const struct {
+        std::vector<std::string> arguments;
+        Action action;
+        std::string input, output;
+        std::optional<int> set = std::nullopt;
+    } cases[] = {
+        {{"--tally", "codes.txt"}, Action::Tally, "codes.txt", ""},
+        {{"--tally", "-"}, Action::Tally, "-", ""},
+        {{"-tally=-", "-o", "-"}, Action::Tally, "-", "-"},
+        {{"-o", "class.csv", "--tally", "-"}, Action::Tally, "-", "class.csv"},
+        {{"--tally", "組 1.txt", "--output=組 1.csv", "-reverse"},
+         Action::Tally,
+         "組 1.txt",
+         "組 1.csv"},
+        {{"--worksheet", "7", "-o", "-"}, Action::Worksheet, "", "-", 7},
+        {{"--tally", "x", "--help"}, Action::Help, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CommandLine::Request request = CommandLine::Read(c.arguments);
+        EXPECT_EQ(request.refused, "");
+        EXPECT_EQ(request.action, c.action);
+        EXPECT_EQ(request.input, c.input);
+        EXPECT_EQ(request.output, c.output);
+        EXPECT_EQ(request.set, c.set);
+    }
+}
+
 // Each refusal names the option, or the word, as it was given.
 TEST(CommandLine, RefusedNamingWhatWasGiven) {
     const struct {
@@ -84,7 +116,19 @@ TEST(CommandLine, RefusedNamingWhatWasGiven) {
         {{"-o", "a.pdf", "-o", "b.pdf"}, "-o given more than once"},
         {{"--output", "a.pdf", "-o", "b.pdf"}, "-o given more than once"},
         {{"-o", "a.pdf", "--output=b.pdf"}, "--output given more than once"},
-        {{"--output", "x.pdf"}, "--output is for --worksheet only"},
+        {{"--output", "x.pdf"}, "--output is for --worksheet or --tally only"},
+        {{"-o", ""}, "-o is for --worksheet or --tally only"},
+        {{"--set", "7", "-o", "x.csv"}, "-o is for --worksheet or --tally only"},
+        {{"--tally"}, "missing value after '--tally'"},
+        {{"--tally", "--set", "7"}, "missing value after '--tally'"},
+        {{"--tally="}, "--tally: the file's name is empty"},
+        {{"--tally", "-", "-o", ""}, "-o: the file's name is empty"},
+        {{"--tally", "a", "--tally", "b"}, "--tally given more than once"},
+        {{"--tally", "-", "--set", "7"},
+         "--set is for the window; --tally reads the sets from the codes"},
+        {{"--worksheet", "7", "-o", "x", "-tally", "-"},
+         "-tally and --worksheet are two tasks: give one"},
+        {{"--tally", "a.txt", "b.txt"}, "unexpected argument 'b.txt'"},
         {{"--worksheet", "3", "--output="}, "--output: the file's name is empty"},
         {{"-worksheet", "3"}, "-worksheet needs the file to write: -o FILE"},
         {{"-worksheet", "3", "-set", "4", "-o", "x"},
