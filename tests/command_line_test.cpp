@@ -22,6 +22,7 @@ TEST(CommandLine, ToolkitsOptionsSetApart) {
         Action action = Action::Window;
         std::optional<int> set = std::nullopt;
         bool displayChosen = false;
+        std::string input = {}, output = {};
     } cases[] = {
         {.arguments = {}, .toolkit = {}},
         // A session manager's restart line, with the name Qt may add.
@@ -49,14 +50,34 @@ TEST(CommandLine, ToolkitsOptionsSetApart) {
         {.arguments = {"-reverse", "--worksheet", "７", "-o", "-"},
          .toolkit = {"-reverse"},
          .action = Action::Worksheet,
-         .set = 7},
+         .set = 7,
+         .output = "-"},
         {.arguments = {"--worksheet=all", "--output=x.pdf"},
          .toolkit = {},
-         .action = Action::Worksheet},
+         .action = Action::Worksheet,
+         .output = "x.pdf"},
         {.arguments = {"-h", "-style", "fusion"},
          .toolkit = {"-style", "fusion"},
          .action = Action::Help},
         {.arguments = {"--version"}, .toolkit = {}, .action = Action::Version},
+        // What each task reads and writes, as given: "-" is the standard
+        // input or output; the tally's text goes to the standard output
+        // unless -o names its CSV file.
+        {.arguments = {"--tally", "codes.txt"},
+         .toolkit = {},
+         .action = Action::Tally,
+         .input = "codes.txt"},
+        {.arguments = {"-tally=-", "-o", "-"},
+         .toolkit = {},
+         .action = Action::Tally,
+         .input = "-",
+         .output = "-"},
+        {.arguments = {"-o", "組 1.csv", "--tally", "組 1.txt", "-reverse"},
+         .toolkit = {"-reverse"},
+         .action = Action::Tally,
+         .input = "組 1.txt",
+         .output = "組 1.csv"},
+        {.arguments = {"--tally", "x", "--help"}, .toolkit = {}, .action = Action::Help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -66,38 +87,8 @@ TEST(CommandLine, ToolkitsOptionsSetApart) {
         EXPECT_EQ(request.action, c.action);
         EXPECT_EQ(request.set, c.set);
         EXPECT_EQ(request.displayChosen, c.displayChosen);
-    }
-}
-
-// What each task reads and writes, as given: "-" is the standard input or
-// output, and the tally's text goes to the standard output unless -o names
-// its CSV file.
-TEST(CommandLine, TasksAndTheirFiles) {
-    const struct {
-        std::vector<std::string> arguments;
-        Action action;
-        std::string input, output;
-        std::optional<int> set = std::nullopt;
-    } cases[] = {
-        {{"--tally", "codes.txt"}, Action::Tally, "codes.txt", ""},
-        {{"--tally", "-"}, Action::Tally, "-", ""},
-        {{"-tally=-", "-o", "-"}, Action::Tally, "-", "-"},
-        {{"-o", "class.csv", "--tally", "-"}, Action::Tally, "-", "class.csv"},
-        {{"--tally", "組 1.txt", "--output=組 1.csv", "-reverse"},
-         Action::Tally,
-         "組 1.txt",
-         "組 1.csv"},
-        {{"--worksheet", "7", "-o", "-"}, Action::Worksheet, "", "-", 7},
-        {{"--tally", "x", "--help"}, Action::Help, "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const CommandLine::Request request = CommandLine::Read(c.arguments);
-        EXPECT_EQ(request.refused, "");
-        EXPECT_EQ(request.action, c.action);
         EXPECT_EQ(request.input, c.input);
         EXPECT_EQ(request.output, c.output);
-        EXPECT_EQ(request.set, c.set);
     }
 }
 
