@@ -1,13 +1,18 @@
-// Density drill: one window, ten questions; or, from the command line, a
-// class's worksheet and its answer key as a PDF file.
+// Density drill: one window, ten questions, and the run's result code
+// printed when the tenth is done; or, from the command line, a class's
+// worksheet and its answer key as a PDF file, or the tally of the pupils'
+// result codes.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/ResultCode.h"
+#include "host/Tally.h"
 #include "host/Worksheet.h"
+#include "quiz/EntryValue.h"
 #include "window/CommandLine.h"
 #include "window/QuizWindow.h"
 #include "window/WorksheetPdf.h"
@@ -107,6 +115,29 @@ std::unique_ptr<QFileDevice> OpenOutput(const std::string& given) {
     return file;
 }
 
+// Ends the writing of an output opened by OpenOutput: a file written whole
+// takes its name, one that was not is dropped, leaving any file of that name
+// as it was; a device or a pipe is flushed. False where the writing failed,
+// having said why.
+bool Finish(QFileDevice& file, bool written, const std::string& given) {
+    QString why = file.errorString();
+    if (auto* save = qobject_cast<QSaveFile*>(&file)) {
+        if (!written) {
+            save->cancelWriting();
+        } else if (!save->commit()) {
+            written = false;
+            why = save->errorString();
+        }
+    } else if (written && (!file.flush() || file.error() != QFileDevice::NoError)) {
+        written = false;
+        why = file.errorString();
+    }
+    if (!written) {
+        CannotWrite(given, why);
+    }
+    return written;
+}
+
 // Writes the worksheet of one set, or of every set, with no display. The
 // file is opened before the toolkit starts, so that a path that cannot be
 // written is told at once; nothing is written to it unless the worksheet's
@@ -145,23 +176,87 @@ int WriteWorksheet(char* name, const CommandLine::Request& request) {
     }
     const std::vector<Worksheet::Page> pages =
         request.set ? Worksheet::ForSet(*request.set) : Worksheet::ForAllSets();
-    bool written =
+    const bool written =
         WorksheetPdf::Write(pages, *file, QStringLiteral("%1 %2").arg(Program, DRILL_VERSION));
-    QString why = file->errorString();
-    if (save) {
-        if (!written) {
-            save->cancelWriting();
-        } else if (!save->commit()) {
-            written = false;
-            why = save->errorString();
+    return Finish(*file, written, request.output) ? 0 : 1;
+}
+
+// The whole of a file, or of the standard input for "-", as bytes. None
+// where it cannot be read (missing, a folder, not allowed), having said why.
+std::optional<std::string> ReadWhole(const std::string& given) {
+    const bool standard = given == "-";
+    const int fd = standard ? STDIN_FILENO : open(given.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    int error = fd < 0 ? errno : 0;
+    std::vector<char> buffer(1 << 16);
+    while (error == 0) {
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n > 0) {
+            bytes.append(buffer.data(), static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
         }
-    } else if (written && (!file->flush() || file->error() != QFileDevice::NoError)) {
-        written = false;
-        why = file->errorString();
     }
-    if (!written) {
-        CannotWrite(request.output, why);
+    if (fd >= 0 && !standard) {
+        close(fd);
+    }
+    if (error != 0) {
+        Say("cannot read " + CommandLine::Quoted(given) + ": " + std::strerror(error));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Text for a terminal: a control character (an escape sequence in a pasted
+// name, which a terminal would obey) as U+FFFD; tabs and line ends stay.
+std::string ForTerminal(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+        const char32_t c = DecodeUtf8(text, i, length);
+        const bool control = (c < 0x20 && c != U'\t' && c != U'\n') || (c >= 0x7F && c < 0xA0);
+        shown += control ? "\uFFFD" : text.substr(i, length);
+    }
+    return shown;
+}
+
+// The tally of the result codes in a file or the standard input: its text
+// on the standard output, or its CSV file written as the worksheet's PDF
+// is, the lines not counted then told on the standard error. Plain file
+// work: no toolkit starts.
+int WriteTally(const CommandLine::Request& request) {
+    const std::optional<std::string> codes = ReadWhole(request.input);
+    if (!codes) {
         return 1;
+    }
+    const Tally tally = TallyCodes(*codes);
+    if (request.output.empty()) {
+        const std::string text = ForTerminal(TallyText(tally));
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0) {
+            Say("cannot write the standard output: " + std::string(std::strerror(errno)));
+            return 1;
+        }
+        return 0;
+    }
+    const std::unique_ptr<QFileDevice> file = OpenOutput(request.output);
+    if (!file) {
+        return 1;
+    }
+    const std::string csv = TallyCsv(tally);
+    const bool written =
+        file->write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+    if (!Finish(*file, written, request.output)) {
+        return 1;
+    }
+    for (const RefusedLine& line : tally.refused) {
+        Say(ForTerminal(RefusedLineText(line)));
+    }
+    for (const RepeatedLine& line : tally.repeated) {
+        Say(ForTerminal("同じコードと名前で2回目の行（1回だけ数えました）: " +
+                        RepeatedLineText(line)));
     }
     return 0;
 }
@@ -190,6 +285,8 @@ int main(int argc, char* argv[]) {
         return 0;
     case CommandLine::Request::Action::Worksheet:
         return WriteWorksheet(name, request);
+    case CommandLine::Request::Action::Tally:
+        return WriteTally(request);
     case CommandLine::Request::Action::Window:
         break;
     }
@@ -213,5 +310,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(DRILL_APP_ID);
     QuizWindow window(request.set);
     window.ShowCentred();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The window has closed. A run the tenth 次 ended hands its result code
+    // on, one line, to whatever started the program (a terminal, a script);
+    // 終了 and a close before the end print nothing.
+    if (window.RunFinished()) {
+        std::printf("%s\n", ResultCodeOf(window.Result()).c_str());
+    }
+    return status;
 }

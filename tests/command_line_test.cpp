@@ -22,6 +22,7 @@ TEST(CommandLine, ToolkitsOptionsSetApart) {
         Action action = Action::Window;
         std::optional<int> set = std::nullopt;
         bool displayChosen = false;
+        std::string input = {}, output = {};
     } cases[] = {
         {.arguments = {}, .toolkit = {}},
         // A session manager's restart line, with the name Qt may add.
@@ -49,14 +50,34 @@ TEST(CommandLine, ToolkitsOptionsSetApart) {
         {.arguments = {"-reverse", "--worksheet", "７", "-o", "-"},
          .toolkit = {"-reverse"},
          .action = Action::Worksheet,
-         .set = 7},
+         .set = 7,
+         .output = "-"},
         {.arguments = {"--worksheet=all", "--output=x.pdf"},
          .toolkit = {},
-         .action = Action::Worksheet},
+         .action = Action::Worksheet,
+         .output = "x.pdf"},
         {.arguments = {"-h", "-style", "fusion"},
          .toolkit = {"-style", "fusion"},
          .action = Action::Help},
         {.arguments = {"--version"}, .toolkit = {}, .action = Action::Version},
+        // What each task reads and writes, as given: "-" is the standard
+        // input or output; the tally's text goes to the standard output
+        // unless -o names its CSV file.
+        {.arguments = {"--tally", "codes.txt"},
+         .toolkit = {},
+         .action = Action::Tally,
+         .input = "codes.txt"},
+        {.arguments = {"-tally=-", "-o", "-"},
+         .toolkit = {},
+         .action = Action::Tally,
+         .input = "-",
+         .output = "-"},
+        {.arguments = {"-o", "組 1.csv", "--tally", "組 1.txt", "-reverse"},
+         .toolkit = {"-reverse"},
+         .action = Action::Tally,
+         .input = "組 1.txt",
+         .output = "組 1.csv"},
+        {.arguments = {"--tally", "x", "--help"}, .toolkit = {}, .action = Action::Help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -66,6 +87,8 @@ TEST(CommandLine, ToolkitsOptionsSetApart) {
         EXPECT_EQ(request.action, c.action);
         EXPECT_EQ(request.set, c.set);
         EXPECT_EQ(request.displayChosen, c.displayChosen);
+        EXPECT_EQ(request.input, c.input);
+        EXPECT_EQ(request.output, c.output);
     }
 }
 
@@ -84,7 +107,19 @@ TEST(CommandLine, RefusedNamingWhatWasGiven) {
         {{"-o", "a.pdf", "-o", "b.pdf"}, "-o given more than once"},
         {{"--output", "a.pdf", "-o", "b.pdf"}, "-o given more than once"},
         {{"-o", "a.pdf", "--output=b.pdf"}, "--output given more than once"},
-        {{"--output", "x.pdf"}, "--output is for --worksheet only"},
+        {{"--output", "x.pdf"}, "--output is for --worksheet or --tally only"},
+        {{"-o", ""}, "-o is for --worksheet or --tally only"},
+        {{"--set", "7", "-o", "x.csv"}, "-o is for --worksheet or --tally only"},
+        {{"--tally"}, "missing value after '--tally'"},
+        {{"--tally", "--set", "7"}, "missing value after '--tally'"},
+        {{"--tally="}, "--tally: the file's name is empty"},
+        {{"--tally", "-", "-o", ""}, "-o: the file's name is empty"},
+        {{"--tally", "a", "--tally", "b"}, "--tally given more than once"},
+        {{"--tally", "-", "--set", "7"},
+         "--set is for the window; --tally reads the sets from the codes"},
+        {{"--worksheet", "7", "-o", "x", "-tally", "-"},
+         "-tally and --worksheet are two tasks: give one"},
+        {{"--tally", "a.txt", "b.txt"}, "unexpected argument 'b.txt'"},
         {{"--worksheet", "3", "--output="}, "--output: the file's name is empty"},
         {{"-worksheet", "3"}, "-worksheet needs the file to write: -o FILE"},
         {{"-worksheet", "3", "-set", "4", "-o", "x"},

@@ -329,6 +329,36 @@ TEST(FormHost, RecordsEachQuestionsFirstGradedAnswer) {
     EXPECT_EQ(clocked.Text(ControlName::Text3), PoseSet(set)[0].weightText);
 }
 
+// Only the tenth question's 次 finishes the run, so that it has a result to
+// hand on: 終了 at any question before it ends the run unfinished, and
+// 終了 or a close after the end (the window's close runs Quit's handler
+// straight) changes nothing.
+TEST(FormHost, OnlyTheTenthNextFinishesTheRun) {
+    const struct {
+        int nexts;
+        bool quit, ended, finished;
+    } cases[] = {
+        {.nexts = 9, .quit = false, .ended = false, .finished = false},
+        {.nexts = 0, .quit = true, .ended = true, .finished = false},
+        {.nexts = 9, .quit = true, .ended = true, .finished = false},
+        {.nexts = 10, .quit = false, .ended = true, .finished = true},
+        {.nexts = 10, .quit = true, .ended = true, .finished = true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nexts << " nexts, quit " << c.quit);
+        PlainHost host(7);
+        ASSERT_TRUE(host.Activate());
+        for (int n = 0; n < c.nexts; ++n) {
+            Press(host, "Command5");
+        }
+        if (c.quit) {
+            host.Quiz().Command1_Click();
+        }
+        EXPECT_EQ(host.Quiz().Ended(), c.ended);
+        EXPECT_EQ(host.RunFinished(), c.finished);
+    }
+}
+
 // Both front-ends follow the screen's ratio before every paint. The picture
 // is drawn afresh once when the ratio changes what is drawn, and not on the
 // paints after it, also beyond the drawing's range, where a screen at 5 or

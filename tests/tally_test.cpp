@@ -120,6 +120,32 @@ TEST(Tally, EachLineIsAPupilARefusalOrARepeat) {
     EXPECT_TRUE(TallyCodes("\n \n").refused.empty());
 }
 
+// A file saved in another encoding (Shift_JIS from a spreadsheet, Latin-1)
+// or cut mid-character: each byte that begins no UTF-8 character is read as
+// U+FFFD, in a pupil's label and in a refused line alike, so that what the
+// tally prints and writes is UTF-8; the codes are read all the same.
+TEST(Tally, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
+    const struct {
+        std::string given, read;
+    } labels[] = {
+        {"\x93\x63\x92\x86", "\uFFFDc\uFFFD\uFFFD"}, // 田中 in Shift_JIS
+        {"caf\xE9", "caf\uFFFD"},
+        {"\xE7\x94", "\uFFFD\uFFFD"},                     // 田 cut
+        {"\xC0\xB1", "\uFFFD\uFFFD"},                     // "1" overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},           // a surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+        {"田中\uFFFD", "田中\uFFFD"},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(testing::PrintToString(l.given));
+        const Tally tally = TallyCodes(l.given + " " + A + "\n" + l.given + "\n");
+        ASSERT_EQ(tally.pupils.size(), 1U);
+        EXPECT_EQ(tally.pupils[0].label, l.read);
+        ASSERT_EQ(tally.refused.size(), 1U);
+        EXPECT_EQ(tally.refused[0].text, l.read);
+    }
+}
+
 TEST(Tally, CountsEachQuestionAndItsCommonestWrongAnswers) {
     const Tally tally = TallyCodes(Paste);
     ASSERT_EQ(tally.sets.size(), 2U);

@@ -44,6 +44,12 @@ class FormHost : public FormServices {
     // The run so far: the set it poses (once Load has run), each
     // question's first answer graded by 入力 and its mark, and the score.
     const RunResult& Result() const { return result_; }
+    // Whether the tenth question's 次 ended the run, so that it has a
+    // result to hand on; not where 終了, or closing the window, ended it
+    // before.
+    bool RunFinished() const {
+        return form_.Ended() && form_.State().QuestionNumber > Form1::Questions;
+    }
 
     // Runs Form_Load once the front-end's controls exist.
     void Load();

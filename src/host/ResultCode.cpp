@@ -209,6 +209,10 @@ std::string WriteResultCode(const CodedRun& run) {
     return code;
 }
 
+std::string ResultCodeOf(const RunResult& run) {
+    return WriteResultCode(CodeRun(run, PoseSet(run.set)));
+}
+
 CodeReading ReadResultCode(std::string_view code) {
     if (code.size() != ResultCodeLength) {
         return {.run = std::nullopt, .refusal = CodeRefusal::WrongLength};

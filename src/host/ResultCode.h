@@ -67,6 +67,10 @@ CodedRun CodeRun(const RunResult& run, const ProblemSet& problems);
 // as not kept.
 std::string WriteResultCode(const CodedRun& run);
 
+// The code of a run, against the problems of its set: what the program
+// prints and the page shows at the end.
+std::string ResultCodeOf(const RunResult& run);
+
 // Why a text is not read as a code.
 enum class CodeRefusal : std::uint8_t {
     None,         // read

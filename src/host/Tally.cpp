@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "quiz/EntryValue.h"
+
 namespace {
 
 // What may stand between a code and the rest of its line: blanks, tabs, a
@@ -49,6 +51,18 @@ void Add(std::string& text, std::initializer_list<std::string_view> parts) {
 
 std::string Number(std::int64_t n) {
     return std::to_string(n);
+}
+
+// The text with each byte that begins no well-formed UTF-8 character as
+// U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+        const bool malformed = DecodeUtf8(text, i, length) == U'\uFFFD' && length == 1;
+        valid += malformed ? "\uFFFD" : text.substr(i, length);
+    }
+    return valid;
 }
 
 SetTally& SetOf(Tally& tally, int set) {
@@ -114,7 +128,9 @@ void AddField(std::string& csv, std::string_view field, bool first = false) {
 
 } // namespace
 
-Tally TallyCodes(std::string_view text) {
+Tally TallyCodes(std::string_view given) {
+    const std::string valid = ValidUtf8(given);
+    std::string_view text = valid;
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
@@ -281,16 +297,28 @@ std::string TallyText(const Tally& tally) {
     if (!tally.refused.empty()) {
         text += "\n読めなかった行\n";
         for (const RefusedLine& line : tally.refused) {
-            Add(text, {"  ", Number(static_cast<std::int64_t>(line.line)), "行目「", line.text,
-                       "」: ", RefusalWords(line.refusal), "\n"});
+            Add(text, {"  ", RefusedLineText(line), "\n"});
         }
     }
     if (!tally.repeated.empty()) {
         text += "\n同じコードと名前で2回目の行（1回だけ数えました）\n";
         for (const RepeatedLine& line : tally.repeated) {
-            Add(text, {"  ", Number(static_cast<std::int64_t>(line.line)), "行目（",
-                       Number(static_cast<std::int64_t>(line.first)), "行目と同じ）\n"});
+            Add(text, {"  ", RepeatedLineText(line), "\n"});
         }
     }
+    return text;
+}
+
+std::string RefusedLineText(const RefusedLine& line) {
+    std::string text;
+    Add(text, {Number(static_cast<std::int64_t>(line.line)), "行目「", line.text,
+               "」: ", RefusalWords(line.refusal)});
+    return text;
+}
+
+std::string RepeatedLineText(const RepeatedLine& line) {
+    std::string text;
+    Add(text, {Number(static_cast<std::int64_t>(line.line)), "行目（",
+               Number(static_cast<std::int64_t>(line.first)), "行目と同じ）"});
     return text;
 }

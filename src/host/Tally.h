@@ -70,7 +70,10 @@ struct Tally {
 
 // Blank lines (blanks, tabs, ideographic spaces only) are not pupils and
 // are passed over. A byte-order mark at the start and CR before LF are
-// read as nothing.
+// read as nothing. The text is read as UTF-8, a byte that is not part of a
+// character (a file saved in another encoding) as U+FFFD, so that the
+// labels and lines the tally shows and writes are text whatever it is
+// given.
 Tally TallyCodes(std::string_view text);
 
 // A first answer as a table shows it: the density where right, the value
@@ -94,3 +97,8 @@ std::string TallyCsv(const Tally& tally);
 
 // The tally as text for a terminal, in the page's words.
 std::string TallyText(const Tally& tally);
+
+// A line not counted, as the text lists it: 「8行目「高橋 D7K3…」:
+// コードの文字が違います（打ち間違い）」, 「6行目（2行目と同じ）」.
+std::string RefusedLineText(const RefusedLine& line);
+std::string RepeatedLineText(const RepeatedLine& line);

@@ -4,11 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-// Decodes the code point at text[i]; malformed bytes decode as U+FFFD, one
-// byte at a time, so any byte string is walked in linear time.
-char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
+char32_t DecodeUtf8(std::string_view text, std::size_t i, std::size_t& length) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
         length = 1;
@@ -41,15 +37,18 @@ char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
         }
         cp = (cp << 6) | (next & 0x3F);
     }
-    // Overlong forms are malformed too: "1" may not hide in two bytes.
+    // Overlong forms are malformed too: "1" may not hide in two bytes; so
+    // are surrogates and what lies beyond U+10FFFF.
     static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[extra]) {
+    if (cp < smallest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
         length = 1;
         return U'\uFFFD';
     }
     length = extra + 1;
     return cp;
 }
+
+namespace {
 
 bool IsIgnored(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == U'\n' || cp == U'\r' || cp == U'\u3000';
@@ -91,7 +90,7 @@ EntryNumber ReadEntry(std::string_view text) {
     int sign = 0;
     bool point = false;
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
-        const char32_t cp = DecodeAt(text, i, length);
+        const char32_t cp = DecodeUtf8(text, i, length);
         if (IsIgnored(cp)) {
             continue;
         }

@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+// Decodes the UTF-8 character at text[i] (i < text.size()) and sets length
+// to its bytes; a byte that does not begin a well-formed character (cut,
+// overlong, a surrogate, beyond U+10FFFF) decodes as U+FFFD with length 1,
+// so that any byte string is walked in linear time.
+char32_t DecodeUtf8(std::string_view text, std::size_t i, std::size_t& length);
+
 // The number an entry reads as, before it is rounded to a double: its sign,
 // its decimal digits as ASCII (without the point, leading zeros kept) and
 // how many of them stand after the point. "－１２．５" reads as negative,

@@ -52,7 +52,7 @@ constexpr ToolkitOption ToolkitOptions[] = {
 };
 
 // The program's own options.
-enum class Own { Set, Worksheet, Output, Help, Version };
+enum class Own { Set, Worksheet, Tally, Output, Help, Version };
 struct OwnOption {
     Own option;
     std::string_view name;
@@ -62,6 +62,7 @@ struct OwnOption {
 constexpr OwnOption OwnOptions[] = {
     {.option = Own::Set, .name = "set", .value = true},
     {.option = Own::Worksheet, .name = "worksheet", .value = true},
+    {.option = Own::Tally, .name = "tally", .value = true},
     {.option = Own::Output, .name = "output", .shortName = "o", .value = true},
     {.option = Own::Help, .name = "help", .shortName = "h"},
     {.option = Own::Version, .name = "version", .shortName = "v"},
@@ -214,7 +215,18 @@ Request Read(std::span<const std::string> arguments) {
     }
     const std::optional<Given>& set = of(Own::Set);
     const std::optional<Given>& output = of(Own::Output);
-    if (const std::optional<Given>& worksheet = of(Own::Worksheet)) {
+    const std::optional<Given>& worksheet = of(Own::Worksheet);
+    const std::optional<Given>& tally = of(Own::Tally);
+    if (worksheet && tally) {
+        return Refused(tally->name + " and " + worksheet->name + " are two tasks: give one");
+    }
+    if (output && !worksheet && !tally) {
+        return Refused(output->name + " is for --worksheet or --tally only");
+    }
+    if (output && output->value.empty()) {
+        return Refused(output->name + ": the file's name is empty");
+    }
+    if (worksheet) {
         request.action = Request::Action::Worksheet;
         if (worksheet->value != "all") {
             request.set = ParseSetNumber(worksheet->value);
@@ -230,14 +242,23 @@ Request Read(std::span<const std::string> arguments) {
         if (!output) {
             return Refused(worksheet->name + " needs the file to write: -o FILE");
         }
-        if (output->value.empty()) {
-            return Refused(output->name + ": the file's name is empty");
-        }
         request.output = output->value;
         return request;
     }
-    if (output) {
-        return Refused(output->name + " is for --worksheet only");
+    if (tally) {
+        // The codes name their sets; the text goes to the standard output
+        // unless -o names the CSV file.
+        request.action = Request::Action::Tally;
+        if (tally->value.empty()) {
+            return Refused(tally->name + ": the file's name is empty");
+        }
+        if (set) {
+            return Refused(set->name + " is for the window; " + tally->name +
+                           " reads the sets from the codes");
+        }
+        request.input = tally->value;
+        request.output = output ? output->value : std::string();
+        return request;
     }
     if (set) {
         request.set = ParseSetNumber(set->value);
@@ -253,6 +274,7 @@ std::string Help() {
     const std::string range = "(" + Range() + ")";
     return R"(Usage: density-drill [--set N] [Qt's options]
   or:  density-drill --worksheet N|all -o FILE
+  or:  density-drill --tally FILE [-o FILE]
 Opens the density drill (密度の練習問題): ten questions, each a block of
 one-centimetre cubes and its weight, whose density the pupil works out.
 
@@ -265,18 +287,31 @@ one-centimetre cubes and its weight, whose density the pupil works out.
                       pages), or every set after a page listing their
                       answers, to a PDF file; needs no display, but a
                       Japanese font (fonts-ipafont-gothic)
-  -o, --output FILE   the PDF file that --worksheet writes (- for the
-                      standard output)
+  --tally FILE        read the pupils' result codes from FILE (- for the
+                      standard input), one a line, each perhaps with a name
+                      or other text beside it, and print the class's tally:
+                      per set, each question's right first answers and the
+                      commonest wrong ones with the slip each shows, and
+                      each pupil's marks; a line with no code that reads
+                      is listed with the reason
+  -o, --output FILE   the PDF file that --worksheet writes, or the CSV file
+                      (a row a pupil, UTF-8 with a byte-order mark) that
+                      --tally writes instead of printing its text; - for
+                      the standard output
   -h, --help          display this help and exit
   -v, --version       display the version and exit
 
 The window takes the options of every Qt program, such as -style NAME,
 -reverse, -platform NAME, -display DISPLAY, -qwindowgeometry WxH+X+Y and
--session ID; --worksheet does not use them.
+-session ID; --worksheet and --tally do not use them. When the tenth
+question's 次 ends the drill, the program prints the run's result code on
+the standard output, one line for the pupil to hand in; 終了 and closing the
+window before then print nothing.
 
-Exit status: 0 when the drill ends or the file is written; 1 when there is no
-display for the window, no Japanese font for the worksheet, or the file
-cannot be written; 2 for a command line the program does not take.
+Exit status: 0 when the drill ends, the file is written or the tally made; 1
+when there is no display for the window, no Japanese font for the
+worksheet, or a file cannot be read or written; 2 for a command line the
+program does not take.
 )";
 }
 

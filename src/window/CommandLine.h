@@ -16,12 +16,15 @@ namespace CommandLine {
 
 // What the command line asks for.
 struct Request {
-    enum class Action { Window, Worksheet, Help, Version } action = Action::Window;
+    enum class Action { Window, Worksheet, Tally, Help, Version } action = Action::Window;
     // The window's set, or the worksheet's (none: the clock's set, or every
     // set's worksheet).
     std::optional<int> set;
-    // The worksheet's file ("-": the standard output).
+    // The worksheet's file, or the tally's CSV file ("-": the standard
+    // output); empty for the tally: its text goes to the standard output.
     std::string output;
+    // The file of result codes the tally reads ("-": the standard input).
+    std::string input;
     // The toolkit's options with their values, in order and as given, for
     // the window's application object; the worksheet, drawn by the layout
     // alone whatever the window's style, direction or platform, takes none.
@@ -37,7 +40,8 @@ struct Request {
 // Reads the arguments after the program's name. Qt's own options are taken
 // with one dash or two, each with its value as the next word (-style and
 // -stylesheet also as -style=NAME); the program's own are --set N,
-// --worksheet N|all, -o/--output FILE, -h/--help and -v/--version, with
+// --worksheet N|all, --tally FILE, -o/--output FILE, -h/--help and
+// -v/--version, with
 // one dash or two and the value as the next word or after "=". A word that
 // names an option, the toolkit's or the program's, is never taken as a
 // value: the value is missing. A set number is read by ParseSetNumber.

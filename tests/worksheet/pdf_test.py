@@ -350,8 +350,11 @@ class CommandLine(unittest.TestCase):
             (['--worksheet', '-o', 'x.pdf'], "missing value after '--worksheet'"),
             (['--set', '６０'], "--set: '６０' is not a set number (0 to 59)"),
             (['--worksheet', '3', '--set', '4', '-o', 'x.pdf'], '--set is for the window'),
-            (['-o', 'x.pdf'], '-o is for --worksheet only'),
-            (['--set', '7', '-o', 'x.pdf'], '-o is for --worksheet only'),
+            (['-o', 'x.pdf'], '-o is for --worksheet or --tally only'),
+            (['--set', '7', '-o', 'x.pdf'], '-o is for --worksheet or --tally only'),
+            (['--tally'], "missing value after '--tally'"),
+            (['--tally', '-', '--set', '7'], '--set is for the window'),
+            (['--tally', '-', '--worksheet', '3', '-o', 'x.pdf'], 'two tasks'),
             (['--bogus'], "unknown option '--bogus'"),
             (['--bogus=1', '--set', '7'], "unknown option '--bogus'"),
             # Qt's options are Qt's; a word that names an option is no value.
@@ -511,8 +514,8 @@ class CommandLine(unittest.TestCase):
         result = run(['--help'])
         self.assertEqual((result.returncode, result.stderr), (0, ''))
         self.assertTrue(result.stdout.startswith('Usage: density-drill'), result.stdout)
-        for option in ('--set N', '(0 to 59)', '--worksheet N|all', '-o, --output FILE', '--help',
-                       '--version', '-session ID'):
+        for option in ('--set N', '(0 to 59)', '--worksheet N|all', '--tally FILE',
+                       '-o, --output FILE', '--help', '--version', '-session ID'):
             self.assertIn(option, result.stdout)
         self.assertEqual(run(['-h']).stdout, result.stdout)
         for args in (['--version'], ['-v']):

@@ -3,7 +3,8 @@
 # its title names the set, and it poses that set's ten problems in order,
 # each weight as the pupil copies it from its box and each figure as the
 # drawing rule draws it, against what the window poses for set 7 when driven
-# through offscreen (window_set); the tenth Next ends it.
+# through offscreen (window_set); the tenth Next ends it, and it prints its
+# result code.
 # Usage: chosen_set.sh PROGRAM WINDOW_SET
 . "$(dirname "$0")/x11lib.sh"
 window_set=${2:?usage: $0 PROGRAM WINDOW_SET}
@@ -49,5 +50,5 @@ for q in $(seq 1 10); do
     click_at 740 520 # 次
 done
 expect_exit 0
-expect_quiet
+expect_code_only >/dev/null
 echo "ok"

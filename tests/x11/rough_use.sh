@@ -3,7 +3,7 @@
 # on one key, hand typing of full-width digits, letters, tabs and control
 # keys into the entry, the weight box emptied (Next does nothing) and filled
 # with letters (Next goes on). The program stays up throughout and the
-# tenth Next ends it with status 0 and nothing printed.
+# tenth Next ends it with status 0, having printed its result code alone.
 . "$(dirname "$0")/x11lib.sh"
 
 start_program
@@ -45,5 +45,5 @@ xdotool type --window "$WIN" --delay 5 'abc'
 for _ in $(seq 1 10); do click_at 740 520; done
 expect_exit 0
 
-expect_quiet
+expect_code_only >/dev/null
 echo "ok"

@@ -1,16 +1,9 @@
 #!/usr/bin/env bash
 # A pupil's whole run with the mouse on a bare X server: a wrong answer, a
 # right one, ten questions, and the tenth Next ends the program with status
-# 0. A second run ends with Quit.
+# 0, having printed its result code. A second run ends with Quit, having
+# printed nothing.
 . "$(dirname "$0")/x11lib.sh"
-
-# Centre of keypad key 0..11.
-key_x=(584 584 632 680 584 632 680 584 632 680 680 632)
-key_y=(488 456 456 456 424 424 424 392 392 392 488 488)
-press_key() { click_at "${key_x[$1]}" "${key_y[$1]}"; }
-press_input() { click_at 632 520; }
-press_next() { click_at 740 520; }
-press_quit() { click_at 740 28; }
 
 weight_text() { box_text 456 161; }
 score_text() { box_text 576 32; }
@@ -44,8 +37,7 @@ for cubes in $sizes; do
     [ $((weight % cubes)) -eq 0 ] || continue
     density=$((weight / cubes))
     [ "$density" -ge 1 ] && [ "$density" -le 28 ] || continue
-    press_key 10
-    for ((i = 0; i < ${#density}; i++)); do press_key "${density:i:1}"; done
+    enter "$density"
     press_input
     if [ "$(score_text)" = "10" ]; then
         found=$density
@@ -62,13 +54,15 @@ kill -0 "$APP_PID" || fail "ended before the tenth Next"
 [ "$(score_text)" = "10" ] || fail "score lost on the way"
 press_next
 expect_exit 0
+expect_code_only >/dev/null
 
-# Quit ends a run at once.
+# Quit ends a run at once, and prints nothing.
 stop_xvfb
 start_program
 press_key 3
 press_quit
 expect_exit 0
+expect_quiet
 
 # The keyboard alone: the focus starts on Quit; Tab reaches Next, then the
 # entry, where digits are typed, then Input, which Enter presses; a wrong

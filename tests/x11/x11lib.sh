@@ -70,6 +70,17 @@ expect_quiet() {
     fi
 }
 
+# Fails unless the program wrote one line, a result code (32 letters and
+# digits of the code's alphabet), and nothing else: what a run the tenth
+# Next ended prints. Prints the code.
+expect_code_only() {
+    local lines
+    mapfile -t lines < <(grep -v -e '^$' "$WORK/out.log")
+    [ "${#lines[@]}" -eq 1 ] && [[ "${lines[0]}" =~ ^D[0-9ACDEFHJKMNPRTUWXY]{31}$ ]] ||
+        fail "the program did not print its result code alone"
+    printf '%s' "${lines[0]}"
+}
+
 # Saves a screenshot of the window to the given file.
 shot() { import -window "$WIN" "$1"; }
 
@@ -119,6 +130,24 @@ yellow_in() {
 click_at() {
     xdotool mousemove --window "$WIN" "$1" "$2" click 1
     sleep 0.05
+}
+
+# The pupil's buttons: keypad key 0..11 (the digits, then clear and the
+# point) by its centre, 入力, 次 and 終了.
+key_x=(584 584 632 680 584 632 680 584 632 680 680 632)
+key_y=(488 456 456 456 424 424 424 392 392 392 488 488)
+press_key() { click_at "${key_x[$1]}" "${key_y[$1]}"; }
+press_input() { click_at 632 520; }
+press_next() { click_at 740 520; }
+press_quit() { click_at 740 28; }
+# Clears the entry and types a number on the keypad ("12.5").
+enter() {
+    local i c
+    press_key 10
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        if [ "$c" = . ]; then press_key 11; else press_key "$c"; fi
+    done
 }
 
 # Window geometry as "X Y W H" (client area).
