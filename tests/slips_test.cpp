@@ -7,21 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "PosedBlock.h"
 #include "host/ProblemSet.h"
 #include "host/Slips.h"
 
 namespace {
-
-PosedProblem Block(int across, int deep, int layers, int density) {
-    PosedProblem p;
-    p.across = across;
-    p.deep = deep;
-    p.layers = layers;
-    p.cubes = across * deep * layers;
-    p.density = density;
-    p.weight = std::int64_t{density} * p.cubes;
-    return p;
-}
 
 TEST(Slips, NumbersReadAndWrittenExactly) {
     const struct {
@@ -93,9 +83,9 @@ TEST(Slips, AWrongAnswerIsNamedOnlyWhenExactlyOneSlipGivesIt) {
     constexpr unsigned front = 1U << static_cast<int>(Slip::FrontFace);
     constexpr unsigned count = 1U << static_cast<int>(Slip::CubeCount);
     constexpr unsigned right = 1U << static_cast<int>(Slip::PointRight);
-    const PosedProblem apart = Block(4, 4, 3, 5);      // 240 g, 48 cubes, 30 in sight
-    const PosedProblem squareSide = Block(4, 3, 3, 2); // 横×奥 = 横×段
-    const PosedProblem twenty = Block(5, 4, 1, 2);     // 20 cubes, density 2
+    const PosedProblem apart = PosedBlock(4, 4, 3, 5);      // 240 g, 48 cubes, 30 in sight
+    const PosedProblem squareSide = PosedBlock(4, 3, 3, 2); // 横×奥 = 横×段
+    const PosedProblem twenty = PosedBlock(5, 4, 1, 2);     // 20 cubes, density 2
     const struct {
         const PosedProblem& problem;
         const char* entry;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PosedBlock.h"
 #include "figure/CubeFigure.h"
 #include "host/FormHost.h"
 #include "host/KeyWorking.h"
@@ -302,19 +303,6 @@ TEST(Worksheet, PupilsPageAndAnswerKey) {
     }
 }
 
-// A problem of a shape and density, as the quiz would pose it.
-PosedProblem Posed(int across, int deep, int layers, int density) {
-    PosedProblem p;
-    p.across = across;
-    p.deep = deep;
-    p.layers = layers;
-    p.cubes = across * deep * layers;
-    p.density = density;
-    p.weight = std::int64_t{density} * p.cubes;
-    p.weightText = std::to_string(p.weight);
-    return p;
-}
-
 // The key's working as a teacher writes it on the board, for problems of
 // the smallest and the largest shape; and its rule the right way up,
 // calling the unit a 直方体 as the pupil's page does.
@@ -323,9 +311,10 @@ TEST(KeyWorking, ReadsAsATeacherWritesIt) {
         PosedProblem problem;
         std::string_view count, division, answer;
     } cases[] = {
-        {Posed(4, 3, 4, 25), "横4個×奥行き3個×4段＝48個", "1200÷48＝25", "答え　25g重/立方cm"},
-        {Posed(2, 2, 1, 1), "横2個×奥行き2個×1段＝4個", "4÷4＝1", "答え　1g重/立方cm"},
-        {Posed(5, 4, 5, 28), "横5個×奥行き4個×5段＝100個", "2800÷100＝28", "答え　28g重/立方cm"},
+        {PosedBlock(4, 3, 4, 25), "横4個×奥行き3個×4段＝48個", "1200÷48＝25", "答え　25g重/立方cm"},
+        {PosedBlock(2, 2, 1, 1), "横2個×奥行き2個×1段＝4個", "4÷4＝1", "答え　1g重/立方cm"},
+        {PosedBlock(5, 4, 5, 28), "横5個×奥行き4個×5段＝100個", "2800÷100＝28",
+         "答え　28g重/立方cm"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CountWorking(c.problem), c.count);
