@@ -2104,6 +2104,14 @@ class ReviewAndTally(unittest.TestCase):
             table = list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline="")))
             self.assertEqual(len(table), 32)  # the header and a row a pupil
             self.assertEqual(table[1][:3], ["わたし", str(self.SET), str(coded.count(1))])
+            # The program's tally of the same lines: the same CSV, byte for
+            # byte.
+            self.assertTrue(PROGRAM and os.access(PROGRAM, os.X_OK),
+                            f"no program to compare with (PROGRAM={PROGRAM})")
+            ran = subprocess.run([PROGRAM, "--tally", "-", "-o", "-"], capture_output=True,
+                                 input="\n".join(lines).encode(), timeout=60)
+            self.assertEqual(ran.returncode, 0, ran.stderr)
+            self.assertEqual(ran.stdout, data)
 
 
 @engines("chromium", why="the DevTools protocol grants the clipboard's permission")
