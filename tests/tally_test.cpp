@@ -283,4 +283,20 @@ TEST(Tally, TextForATerminal) {
     }
 }
 
+// A share of right first answers as a whole percentage, rounded half up;
+// a question nobody answered has none, not 0%.
+TEST(Tally, ShareOfRightFirstAnswers) {
+    const struct {
+        int part, whole;
+        std::string_view text;
+    } cases[] = {{0, 0, "－"},  {0, 3, "0%"},  {1, 3, "33%"}, {2, 3, "67%"},
+                 {1, 8, "13%"}, {2, 5, "40%"}, {5, 5, "100%"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShareText(c.part, c.whole), c.text) << c.part << "/" << c.whole;
+    }
+    // A pupil who answered nothing: each question answered by none.
+    const std::string text = TallyText(TallyCodes(WriteResultCode(CodedRun{.set = 5})));
+    EXPECT_NE(text.find("答えた0人　1回目の正解0人（－）\n"), std::string::npos) << text;
+}
+
 } // namespace

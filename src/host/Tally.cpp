@@ -220,8 +220,11 @@ std::string_view MarkText(const FirstAnswer& answer) {
     }
 }
 
-int Percent(int part, int whole) {
-    return whole == 0 ? 0 : (200 * part + whole) / (2 * whole);
+std::string ShareText(int part, int whole) {
+    if (whole == 0) {
+        return "－";
+    }
+    return Number((200 * part + whole) / (2 * whole)) + "%";
 }
 
 std::string TallyCsv(const Tally& tally) {
@@ -276,7 +279,7 @@ std::string TallyText(const Tally& tally) {
                        "g重　横", Number(p.across), "×奥", Number(p.deep), "×", Number(p.layers),
                        "段　正解", Number(p.density), "　答えた", Number(question.answered),
                        "人　1回目の正解", Number(question.right), "人（",
-                       Number(Percent(question.right, question.answered)), "%）\n"});
+                       ShareText(question.right, question.answered), "）\n"});
             for (const WrongAnswerCount& wrong : question.wrong) {
                 Add(text, {"    ", wrong.value ? DecimalText(*wrong.value) : "?", "　",
                            Number(wrong.count), "人　", SlipText(wrong.diagnosis), "\n"});

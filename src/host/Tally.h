@@ -84,8 +84,10 @@ std::string_view MarkText(const FirstAnswer& answer);
 // How a wrong answer's slip reads in a table: the slip's words, or that it
 // equals several slips' values, or 「その他」.
 std::string_view SlipText(const Diagnosis& diagnosis);
-// A share as a whole percentage, rounded half up; 0 where there is no whole.
-int Percent(int part, int whole);
+// A share as a whole percentage, rounded half up: 「40%」; 「－」 where there
+// is no whole (a question nobody answered has no share of right answers,
+// rather than 0%).
+std::string ShareText(int part, int whole);
 
 // One row a pupil: the label, the set, the number right on the first
 // answer, and each question's first answer and mark. UTF-8 with a

@@ -44,7 +44,7 @@ void QuestionRows(std::string& out, const SetTally& set) {
                   "</th><td>", FigureSvg(problem), " ", problem.weightText, "g重</td><td>",
                   PlainDigits(problem.density), "</td><td>", PlainDigits(question.answered),
                   "</td><td>", PlainDigits(question.right), "（",
-                  PlainDigits(Percent(question.right, question.answered)), "%）</td><td>"});
+                  ShareText(question.right, question.answered), "）</td><td>"});
         if (!question.wrong.empty()) {
             out += "<ul>";
             const std::size_t shown = std::min(question.wrong.size(), WrongShown);
