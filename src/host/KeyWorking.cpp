@@ -2,18 +2,14 @@
 
 #include <initializer_list>
 
+#include "host/TextParts.h"
 #include "quiz/NumberText.h"
 
 namespace {
 
-// The working's texts are joined from parts by this one function, not by a
-// chain of std::string temporaries in each: the page's module carries this
-// code.
 std::string Joined(std::initializer_list<std::string_view> parts) {
     std::string text;
-    for (const std::string_view part : parts) {
-        text += part;
-    }
+    AppendParts(text, parts);
     return text;
 }
 

@@ -3,7 +3,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "host/TextParts.h"
 #include "quiz/EntryValue.h"
+#include "quiz/NumberText.h"
 
 namespace {
 
@@ -41,16 +43,6 @@ bool Blank(std::string_view line) {
         }
     }
     return line.empty();
-}
-
-void Add(std::string& text, std::initializer_list<std::string_view> parts) {
-    for (const std::string_view part : parts) {
-        text += part;
-    }
-}
-
-std::string Number(std::int64_t n) {
-    return std::to_string(n);
 }
 
 // The text with each byte that begins no well-formed UTF-8 character as
@@ -154,7 +146,7 @@ Tally TallyCodes(std::string_view given) {
         TallyPupil pupil{.line = number, .label = {}, .run = *found.reading.run, .rightFirst = 0};
         const std::string_view before = Trimmed(line.substr(0, found.begin));
         const std::string_view after = Trimmed(line.substr(found.end));
-        Add(pupil.label, {before, before.empty() || after.empty() ? "" : " ", after});
+        AppendParts(pupil.label, {before, before.empty() || after.empty() ? "" : " ", after});
         std::string code = WriteResultCode(pupil.run);
         bool repeated = false;
         for (std::size_t p = 0; p < tally.pupils.size() && !repeated; ++p) {
@@ -197,7 +189,7 @@ std::string AnswerText(const FirstAnswer& answer, const PosedProblem& problem) {
     case FirstAnswer::Kind::None:
         return "未回答";
     case FirstAnswer::Kind::Right:
-        return Number(problem.density);
+        return PlainNumberText(problem.density);
     case FirstAnswer::Kind::Slip:
         if (const auto value = SlipsOf(problem)[static_cast<std::size_t>(answer.slip)]) {
             return DecimalText(*value);
@@ -224,7 +216,7 @@ std::string ShareText(int part, int whole) {
     if (whole == 0) {
         return "－";
     }
-    return Number((200 * part + whole) / (2 * whole)) + "%";
+    return PlainNumberText((200 * part + whole) / (2 * whole)) + "%";
 }
 
 std::string TallyCsv(const Tally& tally) {
@@ -233,7 +225,7 @@ std::string TallyCsv(const Tally& tally) {
     AddField(csv, "セット");
     AddField(csv, "1回目の正解数");
     for (int q = 1; q <= Form1::Questions; ++q) {
-        const std::string n = Number(q);
+        const std::string n = PlainNumberText(q);
         AddField(csv, "問" + n + "の答え");
         AddField(csv, "問" + n + "の正誤");
     }
@@ -241,8 +233,8 @@ std::string TallyCsv(const Tally& tally) {
     for (const TallyPupil& pupil : tally.pupils) {
         const ProblemSet problems = PoseSet(pupil.run.set);
         AddField(csv, pupil.label, true);
-        AddField(csv, Number(pupil.run.set));
-        AddField(csv, Number(pupil.rightFirst));
+        AddField(csv, PlainNumberText(pupil.run.set));
+        AddField(csv, PlainNumberText(pupil.rightFirst));
         for (std::size_t q = 0; q < pupil.run.answers.size(); ++q) {
             AddField(csv, AnswerText(pupil.run.answers[q], problems[q]));
             AddField(csv, MarkText(pupil.run.answers[q]));
@@ -261,35 +253,43 @@ std::string_view SlipText(const Diagnosis& diagnosis) {
 
 std::string TallyText(const Tally& tally) {
     std::string text;
-    Add(text, {"集計: ", Number(static_cast<std::int64_t>(tally.pupils.size())), "人"});
+    AppendParts(text,
+                {"集計: ", PlainNumberText(static_cast<std::int64_t>(tally.pupils.size())), "人"});
     if (!tally.refused.empty()) {
-        Add(text, {"、読めなかった行 ", Number(static_cast<std::int64_t>(tally.refused.size()))});
+        AppendParts(text, {"、読めなかった行 ",
+                           PlainNumberText(static_cast<std::int64_t>(tally.refused.size()))});
     }
     if (!tally.repeated.empty()) {
-        Add(text, {"、同じ行 ", Number(static_cast<std::int64_t>(tally.repeated.size()))});
+        AppendParts(
+            text, {"、同じ行 ", PlainNumberText(static_cast<std::int64_t>(tally.repeated.size()))});
     }
     text += "\n";
     for (const SetTally& set : tally.sets) {
-        Add(text, {"\nセット", Number(set.set), "（",
-                   Number(static_cast<std::int64_t>(set.pupils.size())), "人）\n"});
+        AppendParts(text,
+                    {"\nセット", PlainNumberText(set.set), "（",
+                     PlainNumberText(static_cast<std::int64_t>(set.pupils.size())), "人）\n"});
         for (std::size_t q = 0; q < set.questions.size(); ++q) {
             const QuestionTally& question = set.questions[q];
             const PosedProblem& p = set.problems[q];
-            Add(text, {"  問", Number(static_cast<std::int64_t>(q + 1)), "　", p.weightText,
-                       "g重　横", Number(p.across), "×奥", Number(p.deep), "×", Number(p.layers),
-                       "段　正解", Number(p.density), "　答えた", Number(question.answered),
-                       "人　1回目の正解", Number(question.right), "人（",
-                       ShareText(question.right, question.answered), "）\n"});
+            AppendParts(text,
+                        {"  問", PlainNumberText(static_cast<std::int64_t>(q + 1)), "　",
+                         p.weightText, "g重　横", PlainNumberText(p.across), "×奥",
+                         PlainNumberText(p.deep), "×", PlainNumberText(p.layers), "段　正解",
+                         PlainNumberText(p.density), "　答えた", PlainNumberText(question.answered),
+                         "人　1回目の正解", PlainNumberText(question.right), "人（",
+                         ShareText(question.right, question.answered), "）\n"});
             for (const WrongAnswerCount& wrong : question.wrong) {
-                Add(text, {"    ", wrong.value ? DecimalText(*wrong.value) : "?", "　",
-                           Number(wrong.count), "人　", SlipText(wrong.diagnosis), "\n"});
+                AppendParts(text, {"    ", wrong.value ? DecimalText(*wrong.value) : "?", "　",
+                                   PlainNumberText(wrong.count), "人　", SlipText(wrong.diagnosis),
+                                   "\n"});
             }
         }
         text += "  人ごと\n";
         for (const std::size_t index : set.pupils) {
             const TallyPupil& pupil = tally.pupils[index];
-            Add(text, {"    ", pupil.label.empty() ? "（名前なし）" : pupil.label, "　",
-                       Number(pupil.rightFirst), "/", Number(Form1::Questions), "　"});
+            AppendParts(text, {"    ", pupil.label.empty() ? "（名前なし）" : pupil.label, "　",
+                               PlainNumberText(pupil.rightFirst), "/",
+                               PlainNumberText(Form1::Questions), "　"});
             for (const FirstAnswer& answer : pupil.run.answers) {
                 const std::string_view mark = MarkText(answer);
                 text += mark.empty() ? "－" : mark;
@@ -300,13 +300,13 @@ std::string TallyText(const Tally& tally) {
     if (!tally.refused.empty()) {
         text += "\n読めなかった行\n";
         for (const RefusedLine& line : tally.refused) {
-            Add(text, {"  ", RefusedLineText(line), "\n"});
+            AppendParts(text, {"  ", RefusedLineText(line), "\n"});
         }
     }
     if (!tally.repeated.empty()) {
         text += "\n同じコードと名前で2回目の行（1回だけ数えました）\n";
         for (const RepeatedLine& line : tally.repeated) {
-            Add(text, {"  ", RepeatedLineText(line), "\n"});
+            AppendParts(text, {"  ", RepeatedLineText(line), "\n"});
         }
     }
     return text;
@@ -314,14 +314,14 @@ std::string TallyText(const Tally& tally) {
 
 std::string RefusedLineText(const RefusedLine& line) {
     std::string text;
-    Add(text, {Number(static_cast<std::int64_t>(line.line)), "行目「", line.text,
-               "」: ", RefusalWords(line.refusal)});
+    AppendParts(text, {PlainNumberText(static_cast<std::int64_t>(line.line)), "行目「", line.text,
+                       "」: ", RefusalWords(line.refusal)});
     return text;
 }
 
 std::string RepeatedLineText(const RepeatedLine& line) {
     std::string text;
-    Add(text, {Number(static_cast<std::int64_t>(line.line)), "行目（",
-               Number(static_cast<std::int64_t>(line.first)), "行目と同じ）"});
+    AppendParts(text, {PlainNumberText(static_cast<std::int64_t>(line.line)), "行目（",
+                       PlainNumberText(static_cast<std::int64_t>(line.first)), "行目と同じ）"});
     return text;
 }

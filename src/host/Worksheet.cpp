@@ -13,6 +13,7 @@
 #include "figure/CubeFigure.h"
 #include "host/KeyWorking.h"
 #include "host/SetTitle.h"
+#include "host/TextParts.h"
 #include "quiz/NumberText.h"
 
 namespace Worksheet {
@@ -65,9 +66,7 @@ void AddText(Page& page, const Setting& at, std::initializer_list<std::string_vi
                                               .text = {},
                                               .anchor = at.anchor,
                                               .bold = at.bold});
-    for (const std::string_view part : parts) {
-        text.text += part;
-    }
+    AppendParts(text.text, parts);
 }
 
 // 「(3)」, bold, as each problem and each answer is numbered.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "host/TextParts.h"
 #include "quiz/NumberText.h"
 #include "web/PageMarkup.h"
 
@@ -14,20 +15,15 @@ namespace {
 // The commonest wrong answers a question's row shows; the rest are counted.
 constexpr std::size_t WrongShown = 3;
 
-void Add(std::string& out, std::initializer_list<std::string_view> parts) {
-    for (const std::string_view part : parts) {
-        out += part;
-    }
-}
-
 // The opening of a table that scrolls inside itself on a narrow screen,
 // named by its caption, with its column headers.
 void OpenTable(std::string& out, std::string_view id, std::string_view caption,
                std::initializer_list<std::string_view> columns) {
-    Add(out, {"\n<div class=\"scroll\" role=\"region\" tabindex=\"0\" aria-labelledby=\"", id,
-              "\"><table><caption id=\"", id, "\">", caption, "</caption>\n<thead><tr>"});
+    AppendParts(out,
+                {"\n<div class=\"scroll\" role=\"region\" tabindex=\"0\" aria-labelledby=\"", id,
+                 "\"><table><caption id=\"", id, "\">", caption, "</caption>\n<thead><tr>"});
     for (const std::string_view column : columns) {
-        Add(out, {"<th scope=\"col\">", column, "</th>"});
+        AppendParts(out, {"<th scope=\"col\">", column, "</th>"});
     }
     out += "</tr></thead><tbody>";
 }
@@ -40,23 +36,25 @@ void QuestionRows(std::string& out, const SetTally& set) {
     for (std::size_t q = 0; q < set.questions.size(); ++q) {
         const QuestionTally& question = set.questions[q];
         const PosedProblem& problem = set.problems[q];
-        Add(out, {"\n<tr><th scope=\"row\">", PlainDigits(static_cast<std::int64_t>(q + 1)),
-                  "</th><td>", FigureSvg(problem), " ", problem.weightText, "g重</td><td>",
-                  PlainDigits(problem.density), "</td><td>", PlainDigits(question.answered),
-                  "</td><td>", PlainDigits(question.right), "（",
-                  ShareText(question.right, question.answered), "）</td><td>"});
+        AppendParts(out, {"\n<tr><th scope=\"row\">", PlainDigits(static_cast<std::int64_t>(q + 1)),
+                          "</th><td>", FigureSvg(problem), " ", problem.weightText, "g重</td><td>",
+                          PlainDigits(problem.density), "</td><td>", PlainDigits(question.answered),
+                          "</td><td>", PlainDigits(question.right), "（",
+                          ShareText(question.right, question.answered), "）</td><td>"});
         if (!question.wrong.empty()) {
             out += "<ul>";
             const std::size_t shown = std::min(question.wrong.size(), WrongShown);
             for (std::size_t w = 0; w < shown; ++w) {
                 const WrongAnswerCount& wrong = question.wrong[w];
-                Add(out, {"<li>", wrong.value ? DecimalText(*wrong.value) : "?", "　",
-                          PlainDigits(wrong.count), "人　", SlipText(wrong.diagnosis), "</li>"});
+                AppendParts(out,
+                            {"<li>", wrong.value ? DecimalText(*wrong.value) : "?", "　",
+                             PlainDigits(wrong.count), "人　", SlipText(wrong.diagnosis), "</li>"});
             }
             if (question.wrong.size() > shown) {
-                Add(out, {"<li>ほかに",
-                          PlainDigits(static_cast<std::int64_t>(question.wrong.size() - shown)),
-                          "通りの答え</li>"});
+                AppendParts(out,
+                            {"<li>ほかに",
+                             PlainDigits(static_cast<std::int64_t>(question.wrong.size() - shown)),
+                             "通りの答え</li>"});
             }
             out += "</ul>";
         }
@@ -67,12 +65,12 @@ void QuestionRows(std::string& out, const SetTally& set) {
 void PupilRows(std::string& out, const Tally& tally, const SetTally& set) {
     for (const std::size_t index : set.pupils) {
         const TallyPupil& pupil = tally.pupils[index];
-        Add(out, {"\n<tr><th scope=\"row\">",
-                  pupil.label.empty() ? "（名前なし）" : PageMarkup::Escaped(pupil.label),
-                  "</th><td>", PlainDigits(pupil.rightFirst), "</td>"});
+        AppendParts(out, {"\n<tr><th scope=\"row\">",
+                          pupil.label.empty() ? "（名前なし）" : PageMarkup::Escaped(pupil.label),
+                          "</th><td>", PlainDigits(pupil.rightFirst), "</td>"});
         for (const FirstAnswer& answer : pupil.run.answers) {
             const std::string_view mark = MarkText(answer);
-            Add(out, {"<td>", mark.empty() ? "－" : mark, "</td>"});
+            AppendParts(out, {"<td>", mark.empty() ? "－" : mark, "</td>"});
         }
         out += "</tr>";
     }
@@ -92,13 +90,14 @@ std::string FigureSvg(const PosedProblem& problem) {
     // A pixel of margin round the lines, which are drawn a CSS pixel wide
     // at any size.
     std::string svg = "<svg viewBox=\"";
-    Add(svg, {PlainDigits(left - 1), " ", PlainDigits(top - 1), " ", PlainDigits(right - left + 2),
+    AppendParts(
+        svg, {PlainDigits(left - 1), " ", PlainDigits(top - 1), " ", PlainDigits(right - left + 2),
               " ", PlainDigits(bottom - top + 2), "\" role=\"img\" aria-label=\"",
               PageMarkup::Escaped(problem.words),
               "\"><path fill=\"none\" stroke=\"#000\" vector-effect=\"non-scaling-stroke\" d=\""});
     for (const FigureLine& l : problem.lines) {
-        Add(svg, {"M", PlainDigits(l.x1), " ", PlainDigits(l.y1), "L", PlainDigits(l.x2), " ",
-                  PlainDigits(l.y2)});
+        AppendParts(svg, {"M", PlainDigits(l.x1), " ", PlainDigits(l.y1), "L", PlainDigits(l.x2),
+                          " ", PlainDigits(l.y2)});
     }
     svg += "\"/></svg>";
     return svg;
@@ -106,7 +105,8 @@ std::string FigureSvg(const PosedProblem& problem) {
 
 std::string TallyView() {
     std::string out;
-    Add(out, {"<div id=\"TallyView\"><h1>結果コードの集計</h1>\n<p class=\"intro\">"
+    AppendParts(
+        out, {"<div id=\"TallyView\"><h1>結果コードの集計</h1>\n<p class=\"intro\">"
               "児童・生徒が出した結果コードを下の欄に貼り付けて「集計する」を押してください。"
               "1行に1人分です。同じ行の名前・時刻・クラスなどはそのまま名前として使います。"
               "集計はこのタブの中だけで行い、どこにも送らず、保存もしません（再読み込みすると消えま"
@@ -124,35 +124,39 @@ std::string TallyView() {
 
 std::string TallyResult(const Tally& tally) {
     std::string out;
-    Add(out, {"<p>集計: ", PlainDigits(static_cast<std::int64_t>(tally.pupils.size())), "人"});
+    AppendParts(out,
+                {"<p>集計: ", PlainDigits(static_cast<std::int64_t>(tally.pupils.size())), "人"});
     if (!tally.refused.empty()) {
-        Add(out,
-            {"、読めなかった行 ", PlainDigits(static_cast<std::int64_t>(tally.refused.size()))});
+        AppendParts(out, {"、読めなかった行 ",
+                          PlainDigits(static_cast<std::int64_t>(tally.refused.size()))});
     }
     if (!tally.repeated.empty()) {
-        Add(out, {"、同じ行 ", PlainDigits(static_cast<std::int64_t>(tally.repeated.size()))});
+        AppendParts(out,
+                    {"、同じ行 ", PlainDigits(static_cast<std::int64_t>(tally.repeated.size()))});
     }
     out += "</p>";
     if (!tally.refused.empty()) {
         out += "\n<h2>読めなかった行</h2><ul>";
         for (const RefusedLine& line : tally.refused) {
-            Add(out, {"<li>", PlainDigits(static_cast<std::int64_t>(line.line)), "行目「",
-                      PageMarkup::Escaped(line.text), "」: ", RefusalWords(line.refusal), "</li>"});
+            AppendParts(out, {"<li>", PlainDigits(static_cast<std::int64_t>(line.line)), "行目「",
+                              PageMarkup::Escaped(line.text), "」: ", RefusalWords(line.refusal),
+                              "</li>"});
         }
         out += "</ul>";
     }
     if (!tally.repeated.empty()) {
         out += "\n<h2>同じコードと名前の行（1回だけ数えました）</h2><ul>";
         for (const RepeatedLine& line : tally.repeated) {
-            Add(out, {"<li>", PlainDigits(static_cast<std::int64_t>(line.line)), "行目（",
-                      PlainDigits(static_cast<std::int64_t>(line.first)), "行目と同じ）</li>"});
+            AppendParts(out,
+                        {"<li>", PlainDigits(static_cast<std::int64_t>(line.line)), "行目（",
+                         PlainDigits(static_cast<std::int64_t>(line.first)), "行目と同じ）</li>"});
         }
         out += "</ul>";
     }
     for (const SetTally& set : tally.sets) {
         const PlainDigits number(set.set);
-        Add(out, {"\n<section class=\"set\"><h2>セット", number, "（",
-                  PlainDigits(static_cast<std::int64_t>(set.pupils.size())), "人）</h2>"});
+        AppendParts(out, {"\n<section class=\"set\"><h2>セット", number, "（",
+                          PlainDigits(static_cast<std::int64_t>(set.pupils.size())), "人）</h2>"});
         const std::string id = "Questions" + std::string(std::string_view(number));
         OpenTable(out, id, "問題ごと",
                   {"問", "図と重さ", "正解", "答えた人", "1回目で正解",
