@@ -255,8 +255,7 @@ int WriteTally(const CommandLine::Request& request) {
         Say(ForTerminal(RefusedLineText(line)));
     }
     for (const RepeatedLine& line : tally.repeated) {
-        Say(ForTerminal("同じコードと名前で2回目の行（1回だけ数えました）: " +
-                        RepeatedLineText(line)));
+        Say(ForTerminal(std::string(RepeatedLinesWords) + ": " + RepeatedLineText(line)));
     }
     return 0;
 }

@@ -304,7 +304,7 @@ std::string TallyText(const Tally& tally) {
         }
     }
     if (!tally.repeated.empty()) {
-        text += "\n同じコードと名前で2回目の行（1回だけ数えました）\n";
+        AppendParts(text, {"\n", RepeatedLinesWords, "\n"});
         for (const RepeatedLine& line : tally.repeated) {
             AppendParts(text, {"  ", RepeatedLineText(line), "\n"});
         }

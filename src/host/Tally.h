@@ -104,3 +104,7 @@ std::string TallyText(const Tally& tally);
 // コードの文字が違います（打ち間違い）」, 「6行目（2行目と同じ）」.
 std::string RefusedLineText(const RefusedLine& line);
 std::string RepeatedLineText(const RepeatedLine& line);
+// What the repeated lines are, over their list in the text or before each
+// where they are told one by one.
+inline constexpr std::string_view RepeatedLinesWords =
+    "同じコードと名前で2回目の行（1回だけ数えました）";
