@@ -2,6 +2,7 @@
 
 #include "host/KeyWorking.h"
 #include "host/ResultCode.h"
+#include "host/TextParts.h"
 #include "quiz/NumberText.h"
 
 Review ReviewOf(const RunResult& run, const ProblemSet& problems) {
@@ -14,11 +15,8 @@ Review ReviewOf(const RunResult& run, const ProblemSet& problems) {
         ReviewRow& row = review.rows[q];
         row.number = static_cast<int>(q) + 1;
         row.weight = problem.weightText;
-        row.block = PlainNumberText(problem.across);
-        row.block += "×";
-        row.block += PlainDigits(problem.deep);
-        row.block += "×";
-        row.block += PlainDigits(problem.layers);
+        AppendParts(row.block, {PlainDigits(problem.across), "×", PlainDigits(problem.deep), "×",
+                                PlainDigits(problem.layers)});
         row.answer = answer.graded ? answer.entry : std::string(Unanswered);
         row.mark = !answer.graded ? "" : answer.right ? Form1::RightMark : Form1::WrongMark;
         row.correct = PlainNumberText(problem.density);
