@@ -251,19 +251,23 @@ std::string_view SlipText(const Diagnosis& diagnosis) {
     return diagnosis.Ambiguous() ? "どのつまずきか決まらない" : "その他";
 }
 
-std::string TallyText(const Tally& tally) {
+std::string TallySummary(const Tally& tally) {
     std::string text;
     AppendParts(text,
-                {"集計: ", PlainNumberText(static_cast<std::int64_t>(tally.pupils.size())), "人"});
+                {"集計: ", PlainDigits(static_cast<std::int64_t>(tally.pupils.size())), "人"});
     if (!tally.refused.empty()) {
         AppendParts(text, {"、読めなかった行 ",
-                           PlainNumberText(static_cast<std::int64_t>(tally.refused.size()))});
+                           PlainDigits(static_cast<std::int64_t>(tally.refused.size()))});
     }
     if (!tally.repeated.empty()) {
-        AppendParts(
-            text, {"、同じ行 ", PlainNumberText(static_cast<std::int64_t>(tally.repeated.size()))});
+        AppendParts(text,
+                    {"、同じ行 ", PlainDigits(static_cast<std::int64_t>(tally.repeated.size()))});
     }
-    text += "\n";
+    return text;
+}
+
+std::string TallyText(const Tally& tally) {
+    std::string text = TallySummary(tally) + "\n";
     for (const SetTally& set : tally.sets) {
         AppendParts(text,
                     {"\nセット", PlainNumberText(set.set), "（",

@@ -97,6 +97,10 @@ std::string ShareText(int part, int whole);
 // that no spreadsheet runs it.
 std::string TallyCsv(const Tally& tally);
 
+// How many pupils were counted, and how many lines were refused and
+// repeated where there were any: 「集計: 31人、読めなかった行 1、同じ行 1」.
+std::string TallySummary(const Tally& tally);
+
 // The tally as text for a terminal, in the page's words.
 std::string TallyText(const Tally& tally);
 

@@ -124,17 +124,7 @@ std::string TallyView() {
 
 std::string TallyResult(const Tally& tally) {
     std::string out;
-    AppendParts(out,
-                {"<p>集計: ", PlainDigits(static_cast<std::int64_t>(tally.pupils.size())), "人"});
-    if (!tally.refused.empty()) {
-        AppendParts(out, {"、読めなかった行 ",
-                          PlainDigits(static_cast<std::int64_t>(tally.refused.size()))});
-    }
-    if (!tally.repeated.empty()) {
-        AppendParts(out,
-                    {"、同じ行 ", PlainDigits(static_cast<std::int64_t>(tally.repeated.size()))});
-    }
-    out += "</p>";
+    AppendParts(out, {"<p>", TallySummary(tally), "</p>"});
     if (!tally.refused.empty()) {
         out += "\n<h2>読めなかった行</h2><ul>";
         for (const RefusedLine& line : tally.refused) {
