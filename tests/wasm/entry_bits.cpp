@@ -115,12 +115,13 @@ std::string ExactDecimal(std::uint64_t n, int k) {
 }
 
 // A decimal a little above or below the exact decimal `s`, closer to it
-// than any double is.
-std::string JustAbove(std::string s) {
-    return s + (s.find('.') == std::string::npos ? ".00001" : "00001");
+// than any double is: `s` followed by `zeros` zeros and a 1, or less by as
+// much.
+std::string JustAbove(const std::string& s, std::size_t zeros = 4) {
+    return s + (s.find('.') == std::string::npos ? "." : "") + std::string(zeros, '0') + "1";
 }
 
-std::string JustBelow(std::string s) {
+std::string JustBelow(std::string s, std::size_t nines = 5) {
     if (s.find('.') == std::string::npos) {
         s += '.';
     }
@@ -134,7 +135,7 @@ std::string JustBelow(std::string s) {
         }
         s[i] = '9';
     }
-    return s + "99999";
+    return s + std::string(nines, '9');
 }
 
 // The first 17 significant digits of `s`, the rest dropped.
@@ -184,6 +185,9 @@ void Midpoint(const std::string& name, std::uint64_t bits, bool fullWidth) {
     Expect(name + ".-mid", "-" + mid, -tie);
     Expect(name + ".above", JustAbove(mid), high);
     Expect(name + ".below", JustBelow(mid), low);
+    // Only the thousandth digit after the midpoint's own tells which way.
+    Expect(name + ".far_above", JustAbove(mid, 1000), high);
+    Expect(name + ".far_below", JustBelow(mid, 1000), low);
     Read(name + ".cut17", Cut17(mid));
     if (fullWidth) {
         Expect(name + ".wide", FullWidth(mid), tie);
