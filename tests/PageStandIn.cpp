@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "form/RandomSource.h"
 #include "web/PageDom.h"
 
 namespace {
@@ -31,6 +32,9 @@ std::string StandInPage::Style(int element, const std::string& property) const {
 extern "C" {
 
 void page_after_first_paint() {}
+int page_clock_seconds() {
+    return LocalClockSeconds();
+}
 void page_attach(const char*) {}
 
 void page_set_value(int row, const char* bytes, int length) {

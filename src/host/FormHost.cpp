@@ -1,10 +1,11 @@
 #include "host/FormHost.h"
 
 #include "host/Announcement.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
-FormHost::FormHost(Drawing::ByteOrder order)
-    : form_(*this), drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, order) {}
+FormHost::FormHost(Drawing::ByteOrder order, Clock clock)
+    : form_(*this), clock_(clock),
+      drawing_(FormLayout::Width, FormLayout::Height, FormLayout::Black, order) {}
 
 void FormHost::Load() {
     form_.Form_Load();
@@ -122,6 +123,6 @@ double FormHost::NextRandom() {
 
 int FormHost::ClockSeconds() {
     // Read once, as the run starts: the second is the set it poses.
-    result_.set = chosenSet_ ? *chosenSet_ : LocalClockSeconds();
+    result_.set = chosenSet_ ? *chosenSet_ : clock_();
     return result_.set;
 }

@@ -22,7 +22,12 @@
 
 class FormHost : public FormServices {
   public:
-    explicit FormHost(Drawing::ByteOrder order);
+    // The clock whose seconds field (0..59) of the local time picks the
+    // set: the C library's by default; the page reads the browser's, so that
+    // its module carries no time-zone code.
+    using Clock = int (*)();
+    explicit FormHost(
+        Drawing::ByteOrder order, Clock clock = [] { return LocalClockSeconds(); });
 
     const Form1& Quiz() const { return form_; }
     // For driving the handlers directly (benchmarks).
@@ -115,6 +120,7 @@ class FormHost : public FormServices {
 
     Form1 form_;
     RandomSource random_;
+    Clock clock_;
     Drawing drawing_;
     std::string figureWords_;
     std::optional<int> chosenSet_;

@@ -83,6 +83,9 @@ void page_describe_figure(const char* words);
 // focus, as the status's text; the same words again are read again too.
 void page_say(const char* words);
 
+// The seconds field, 0..59, of the browser's local time.
+int page_clock_seconds();
+
 // The address's fragment (location.hash, "" for none): its length in bytes,
 // then the bytes by page_take_value.
 int page_fragment_size();

@@ -20,7 +20,7 @@ int RowOf(Control control) {
 } // namespace
 
 PageForm::PageForm(std::optional<int> set)
-    : FormHost(Drawing::ByteOrder::Rgba), firstView_(ReadView()) {
+    : FormHost(Drawing::ByteOrder::Rgba, page_clock_seconds), firstView_(ReadView()) {
     if (set) {
         ChooseSet(*set);
     }

@@ -206,6 +206,10 @@
     return PageDom.valueBytes.length;
   },
 
+  page_clock_seconds: function () {
+    return new Date().getSeconds();
+  },
+
   page_follow_fragment: function () {
     addEventListener("hashchange", function () { location.reload(); });
   },
