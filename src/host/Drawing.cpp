@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -21,9 +22,34 @@ Drawing::Area Union(const Drawing::Area& a, const Drawing::Area& b) {
 // 2^35 (a layout coordinate in int's range at a ratio of at most 4).
 __extension__ typedef __int128 Wide;
 
-// The least whole number not below a / b, for a >= 0 and b > 0.
-std::int64_t CeilDiv(Wide a, Wide b) {
-    return static_cast<std::int64_t>((a + b - 1) / b);
+// a / b and a % b, for a >= 0 with a quotient below 2^63 and 0 < b < 2^62:
+// the 64-bit division where a fits, else bit by bit, in a few bytes of code
+// where the C library's 128-bit division would be most of a kilobyte of the
+// page's module.
+struct Division {
+    std::int64_t quotient, remainder;
+};
+Division Divide(Wide a, std::int64_t b) {
+    const auto divisor = static_cast<std::uint64_t>(b);
+    if (a <= Wide{INT64_MAX}) {
+        const auto low = static_cast<std::uint64_t>(a);
+        return {static_cast<std::int64_t>(low / divisor), static_cast<std::int64_t>(low % divisor)};
+    }
+    std::uint64_t quotient = 0, remainder = 0;
+    for (int bit = 127; bit >= 0; --bit) {
+        remainder = remainder << 1 | (static_cast<std::uint64_t>(a >> bit) & 1);
+        quotient <<= 1;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            quotient |= 1;
+        }
+    }
+    return {static_cast<std::int64_t>(quotient), static_cast<std::int64_t>(remainder)};
+}
+
+// The least whole number not below a / b, for a >= 0 and 0 < b < 2^62.
+std::int64_t CeilDiv(Wide a, std::int64_t b) {
+    return Divide(a + b - 1, b).quotient;
 }
 
 // floor or ceil of v, as a whole number between low and high: clamped
@@ -280,9 +306,8 @@ Drawing::Area Drawing::Slanted(std::int64_t x1, std::int64_t y1, std::int64_t x2
     }
     // Across: moved by `across` at step i, with the remainder `rest` of
     // 2 i m + n over 2 n.
-    const Wide start = Wide{2 * m} * first + n;
-    std::int64_t across = static_cast<std::int64_t>(start / (2 * n));
-    std::int64_t rest = static_cast<std::int64_t>(start % (2 * n));
+    const auto [quotient, remainder] = Divide(Wide{2 * m} * first + n, 2 * n);
+    std::int64_t across = quotient, rest = remainder;
     Area drawn;
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t a = a1 + aStep * i, b = b1 + bStep * across;
