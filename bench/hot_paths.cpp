@@ -8,7 +8,7 @@
 #include <string>
 
 #include "quiz/EntryValue.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 #include "window/QuizWindow.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ReferenceReading.h"
 #include "quiz/EntryValue.h"
 #include "quiz/Form1.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
 // The recording fake with an endless supply of random draws in [0, 1).
 class RandomRecordingForm : public RecordingForm {

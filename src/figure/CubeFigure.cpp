@@ -3,6 +3,8 @@
 #include <cassert>
 #include <string>
 
+#include "form/NumberText.h"
+
 void DrawBlock(FormServices& form, const Footprint& shape, int layers) {
     const int xl = shape.XL;
     const int xr = xl + CubeWidth * shape.W;
@@ -57,6 +59,6 @@ void UnitCubeKey(FormServices& form) {
 std::string CubeStackWords(int footprint, int layers) {
     assert(footprint >= 1 && footprint <= FootprintCount && layers >= 1);
     const Footprint& shape = FootprintTable[static_cast<std::size_t>(footprint)];
-    return "横に" + std::to_string(shape.W) + "個、奥に" + std::to_string(shape.D) +
-           "個並んだ立方体が" + std::to_string(layers) + "段に積まれています";
+    return "横に" + PlainNumberText(shape.W) + "個、奥に" + PlainNumberText(shape.D) +
+           "個並んだ立方体が" + PlainNumberText(layers) + "段に積まれています";
 }

@@ -1,6 +1,7 @@
 #include "host/Announcement.h"
 
 #include "form/FormLayout.h"
+#include "form/NumberText.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string EndAnnouncement(std::string_view score) {
 }
 
 std::string QuestionAnnouncement(int number, std::string_view figure, std::string_view weight) {
-    std::string text = "第" + std::to_string(number) + "問";
+    std::string text = "第" + PlainNumberText(number) + "問";
     text += FullStop;
     text += figure;
     text += FullStop;

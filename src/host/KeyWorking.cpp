@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "host/TextParts.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "host/KeyWorking.h"
 #include "host/ResultCode.h"
 #include "host/TextParts.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
 Review ReviewOf(const RunResult& run, const ProblemSet& problems) {
     Review review;

@@ -1,7 +1,7 @@
 #include "host/SetTitle.h"
 
 #include "form/FormLayout.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
 std::string FormTitle(std::optional<int> set) {
     std::string title(FormLayout::Title);

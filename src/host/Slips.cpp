@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "form/NumberText.h"
 #include "quiz/EntryValue.h"
 
 namespace {
@@ -75,7 +76,7 @@ std::optional<Decimal> ExactQuotient(std::int64_t p, std::int64_t q) {
 }
 
 std::string DecimalText(Decimal d) {
-    std::string digits = std::to_string(d.units < 0 ? -d.units : d.units);
+    std::string digits = PlainNumberText(d.units < 0 ? -d.units : d.units);
     const auto scale = static_cast<std::size_t>(d.scale);
     if (scale > 0) {
         if (digits.size() <= scale) {

@@ -5,7 +5,7 @@
 
 #include "host/TextParts.h"
 #include "quiz/EntryValue.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
 namespace {
 

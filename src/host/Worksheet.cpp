@@ -14,7 +14,7 @@
 #include "host/KeyWorking.h"
 #include "host/SetTitle.h"
 #include "host/TextParts.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
 namespace Worksheet {
 

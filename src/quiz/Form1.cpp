@@ -4,7 +4,7 @@
 
 #include "figure/CubeFigure.h"
 #include "quiz/EntryValue.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 
 namespace {
 

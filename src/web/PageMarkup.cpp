@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "figure/CubeFigure.h"
+#include "form/NumberText.h"
 #include "host/FormHost.h"
 
 namespace PageMarkup {
@@ -18,8 +19,8 @@ std::string Millionths(long long millionths, bool allDecimals) {
     const unsigned long long magnitude = millionths < 0
                                              ? 0ULL - static_cast<unsigned long long>(millionths)
                                              : static_cast<unsigned long long>(millionths);
-    std::string text = (millionths < 0 ? "-" : "") + std::to_string(magnitude / 1000000);
-    std::string decimals = std::to_string(magnitude % 1000000);
+    std::string text = (millionths < 0 ? "-" : "") + PlainNumberText(magnitude / 1000000);
+    std::string decimals = PlainNumberText(magnitude % 1000000);
     decimals.insert(0, 6 - decimals.size(), '0');
     if (!allDecimals) {
         decimals.erase(decimals.find_last_not_of('0') + 1);
@@ -153,8 +154,8 @@ std::string CssPixels(double length) {
 }
 
 std::string Css(Colour c) {
-    return "rgb(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
-           std::to_string(c.blue) + ")";
+    return "rgb(" + PlainNumberText(c.red) + ", " + PlainNumberText(c.green) + ", " +
+           PlainNumberText(c.blue) + ")";
 }
 
 std::string FamilyList(std::span<const std::string_view> families, std::string_view generic) {
@@ -212,7 +213,7 @@ std::string Markup(const FormLayout::ControlEntry& entry) {
         markup += " aria-label=\"" + Escaped(entry.accessibleName) + "\"";
     }
     if (const int tab = TabIndex(entry.name); tab > 0) {
-        markup += " tabindex=\"" + std::to_string(tab) + "\"";
+        markup += " tabindex=\"" + PlainNumberText(tab) + "\"";
     }
     if (!entry.enabled) {
         markup += " disabled";
@@ -263,7 +264,7 @@ std::string FormMarkup(std::span<const FormLayout::ControlEntry> rows) {
     // than one box.
     std::string markup =
         "<main><form id=\"Form1\" autocomplete=\"off\"><canvas id=\"Surface\" width=\"" +
-        std::to_string(FiguresRight) + "\" height=\"" + std::to_string(FiguresBottom) +
+        PlainNumberText(FiguresRight) + "\" height=\"" + PlainNumberText(FiguresBottom) +
         "\" aria-hidden=\"true\"></canvas>";
     for (FormLayout::ControlEntry row : rows) {
         if (row.name == KeyCaption) {
@@ -348,7 +349,7 @@ std::string BlankRule(const FormLayout::ControlEntry& row) {
         FormLayout::BlankNarrowing(characters * row.font.pixels - row.rect.width, parts.count);
     return "#" + std::string(row.name) + ">span{letter-spacing:" + CssPixels(-narrowing) +
            ";letter-spacing:min(0px,round(down,(" + CssPixels(row.rect.width) + " - " +
-           std::to_string(characters) + "ic)/" + std::to_string(parts.count) + ",1px))}\n";
+           PlainNumberText(characters) + "ic)/" + PlainNumberText(parts.count) + ",1px))}\n";
 }
 
 std::string CaptionMarkup(std::string_view caption) {

@@ -1,7 +1,7 @@
 #include "web/ReviewMarkup.h"
 
 #include "host/Announcement.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 #include "web/PageMarkup.h"
 
 namespace ReviewMarkup {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/SetNumber.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 #include "web/PageMarkup.h"
 
 namespace SheetMarkup {

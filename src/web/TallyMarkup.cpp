@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "host/TextParts.h"
-#include "quiz/NumberText.h"
+#include "form/NumberText.h"
 #include "web/PageMarkup.h"
 
 namespace TallyMarkup {
