@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -343,18 +344,49 @@ constexpr bool IsNameOf(std::string_view rowName, Control control) {
     return index == control.index;
 }
 
+namespace detail {
+
+// The first row whose name is the control's, or Controls.size().
+constexpr std::size_t FindRow(Control control) {
+    std::size_t row = 0;
+    while (row < Controls.size() && !IsNameOf(Controls[row].name, control)) {
+        ++row;
+    }
+    return row;
+}
+
+// Each name's row at each index 0..ControlArrayLength (Controls.size() for
+// none), worked out when compiled: a look-up at run time, where the search
+// by name would be compiled into the program.
+inline constexpr auto RowsByName = [] {
+    static_assert(Controls.size() < 255);
+    std::array<std::array<std::uint8_t, ControlArrayLength + 1>,
+               static_cast<std::size_t>(ControlName::Label8) + 1>
+        rows{};
+    for (std::size_t name = 0; name < rows.size(); ++name) {
+        for (std::size_t index = 0; index < rows[name].size(); ++index) {
+            rows[name][index] = static_cast<std::uint8_t>(
+                FindRow({static_cast<ControlName>(name), static_cast<int>(index)}));
+        }
+    }
+    return rows;
+}();
+
+} // namespace detail
+
 // The row of the control that the logic addresses as `control`. Every
 // control the logic addresses has exactly one (checked below); any other,
 // an index past the end of its array, is a fault in the program, which
 // ends it rather than let the call go nowhere. In a constant expression it
 // does not compile.
 constexpr std::size_t IndexOf(Control control) {
-    for (std::size_t row = 0; row < Controls.size(); ++row) {
-        if (IsNameOf(Controls[row].name, control)) {
-            return row;
-        }
+    const auto name = static_cast<std::size_t>(control.name);
+    const auto index = static_cast<std::size_t>(control.index);
+    if (name >= detail::RowsByName.size() || index >= detail::RowsByName[name].size() ||
+        detail::RowsByName[name][index] == Controls.size()) {
+        std::abort();
     }
-    std::abort();
+    return detail::RowsByName[name][index];
 }
 
 namespace detail {
