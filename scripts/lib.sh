@@ -33,8 +33,9 @@ TEST_PACKAGES+=(clang libclang-rt-dev)
 # ...the web page: Debian's emscripten (its system libraries come prebuilt in
 # the package; it brings Node.js, which runs its tools), and Debian's Python
 # to serve the page and to make the web app beside it, whose icons
-# librsvg2-bin's rsvg-convert draws from the program's SVG icon...
-PAGE_PACKAGES=(cmake make emscripten nodejs python3 fonts-ipafont-gothic librsvg2-bin)
+# librsvg2-bin's rsvg-convert draws from the program's SVG icon; zopfli
+# compresses the module in the page, as gzip does but 6% smaller...
+PAGE_PACKAGES=(cmake make emscripten nodejs python3 fonts-ipafont-gothic librsvg2-bin zopfli)
 # ...and its tests: GoogleTest's sources, compiled by em++ for the logic's
 # tests under Node.js, and Debian's chromium driven headless over WebDriver,
 # its screenshots read with python3-pil.

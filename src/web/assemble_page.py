@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Makes the web page one self-contained file.
 
-Usage: assemble_page.py TEMPLATE SCRIPT MODULE ICON OUTPUT FLOOR
+Usage: assemble_page.py TEMPLATE SCRIPT MODULE ICON OUTPUT FLOOR ZOPFLI
 
 TEMPLATE is index.html with the form already in it (make_form) and four
 marks, each replaced once:
-  @SCRIPT@       the program: the WebAssembly MODULE, gzip-compressed and
-                 then as base64, handed to the runtime as its instance
+  @SCRIPT@       the program: the WebAssembly MODULE, gzip-compressed (by
+                 the program ZOPFLI, whose gzip streams are the smallest
+                 any gzip reader reads) and then as base64, handed to the runtime as its instance
                  once the browser has decompressed it, then the runtime
                  SCRIPT that em++ made, so that the page asks for nothing
                  from anywhere;
@@ -27,13 +28,14 @@ The template's comments, for its readers, are left out of both: every
 pupil's browser would load them.
 """
 import base64
-import gzip
 import hashlib
 import re
+import subprocess
 import sys
 import urllib.parse
 
-template_path, script_path, module_path, icon_path, output_path, floor_path = sys.argv[1:]
+(template_path, script_path, module_path, icon_path, output_path, floor_path,
+ zopfli) = sys.argv[1:]
 
 
 def fail(message):
@@ -51,44 +53,70 @@ with open(template_path, encoding="utf-8") as f:
 page = re.sub(r"\n?[ \t]*(<!--.*?-->|/\*.*?\*/)[ \t]*(?=\n)", "", page, flags=re.S)
 with open(script_path, encoding="utf-8") as f:
     runtime = f.read().strip()
-with open(module_path, "rb") as f:
-    # mtime=0: the same module makes the same page, byte for byte.
-    module = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
+# Its gzip header has no time and no name: the same module makes the same
+# page, byte for byte.
+compressed = subprocess.run([zopfli, "-c", module_path], capture_output=True, check=True).stdout
+if not compressed.startswith(b"\x1f\x8b\x08\x00\x00\x00\x00\x00"):
+    fail(f"{zopfli} did not write a gzip stream without a time and a name")
+module = base64.b64encode(compressed).decode("ascii")
 with open(icon_path, encoding="utf-8") as f:
     icon = f.read()
 
 # The module is in the page gzip-compressed, then as base64: gzip finds
 # little to compress in base64 of the module's bytes, so a host's own
 # compression leaves it near its base64 size; compressed before, the page
-# is 7.7 KB smaller over the wire and 41 KB smaller on the disk. The
-# runtime hands Module.instantiateWasm the imports and a callback, and
-# neither fetches the module nor asks for it by any other means (a data:
-# URL would be fetched, and the policy refuses every fetch). The browser's
-# own base64 decoder where it has one, else byte by byte; its own gzip
-# (DecompressionStream: Safari 16.4, Chrome 80, Firefox 113). Where that
-# is missing the runtime says so on the console and the page its line for
-# old browsers; where the module fails after (it does not decompress or
-# compile, the program fails as it starts), the console gets the error and
-# the pupil the same line, at once.
-script = ("var Module = { instantiateWasm: function (imports, ready) {\n"
-          f'  var base64 = "{module}", bytes;\n'
-          "  if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(base64);\n"
-          "  else {\n"
-          "    var text = atob(base64);\n"
-          "    bytes = new Uint8Array(text.length);\n"
-          "    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+# is 7.7 KB smaller over the wire and 41 KB smaller on the disk, and by
+# zopfli rather than gzip -9 another 1.9 KB smaller either way. It stands
+# last in the script, where a host's compression meets it apart from the
+# page's text (0.5 KB less than amid them), and is read once the script
+# has run to its end. Nothing fetches it or asks for it by any other means
+# (a data: URL would be fetched, and the policy refuses every fetch). The
+# browser's own base64 decoder where it has one, else byte by byte; its
+# own gzip (DecompressionStream: Safari 16.4, Chrome 80, Firefox 113); then
+# the runtime, startProgram, instantiates it and runs the program.
+# The form's first frame is watched for from the script's start, and the
+# watch handed to the runtime (page_after_first_paint in page_dom.js): the
+# script stands after the form, so it runs once the form is read, before
+# the form is painted; a frame's callbacks run before it is painted, and a
+# task queued there runs after it.
+# Where WebAssembly or DecompressionStream is missing, the console says so
+# and the page shows its line for old browsers after its delay; where the
+# module fails once the browser has it (it does not decompress or compile,
+# or the program fails as it starts, in the runtime's own promise), the
+# console gets the error and the pupil the same line, at once. Once the
+# program runs, the line is gone, and a failure is only logged.
+# (The runtime ends with its function expression: the semicolon keeps the
+# next line from being read as a call of it.)
+script = (f"{runtime};\n"
+          "(function () {\n"
+          "  var frame = { framed: false, onFramed: null };\n"
+          "  requestAnimationFrame(function () {\n"
+          "    setTimeout(function () { frame.framed = true; if (frame.onFramed) frame.onFramed(); });\n"
+          "  });\n"
+          "  var failed = function (error) {\n"
+          "    console.error(error);\n"
+          '    var notice = document.getElementById("Unsupported");\n'
+          '    if (notice) notice.style.visibility = "visible";\n'
+          "  };\n"
+          '  addEventListener("unhandledrejection", function (event) { failed(event.reason); });\n'
+          '  if (typeof WebAssembly !== "object" || typeof DecompressionStream !== "function") {\n'
+          '    console.error("密度の練習問題: このブラウザには WebAssembly と DecompressionStream がありません");\n'
+          "    return;\n"
           "  }\n"
-          '  new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip")))\n'
-          "    .arrayBuffer().then(function (module) { return WebAssembly.instantiate(module, imports); })\n"
-          "    .then(function (result) { ready(result.instance, result.module); })\n"
-          "    .catch(function (error) {\n"
-          "      console.error(error);\n"
-          '      var notice = document.getElementById("Unsupported");\n'
-          '      if (notice) notice.style.visibility = "visible";\n'
-          "    });\n"
-          "  return {};\n"
-          "} };\n"
-          f"{runtime}\n")
+          "  Promise.resolve().then(function () {\n"
+          "    var bytes;\n"
+          "    if (Uint8Array.fromBase64) bytes = Uint8Array.fromBase64(moduleBase64);\n"
+          "    else {\n"
+          "      var text = atob(moduleBase64);\n"
+          "      bytes = new Uint8Array(text.length);\n"
+          "      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+          "    }\n"
+          '    var inflate = new DecompressionStream("gzip");\n'
+          "    return new Response(new Blob([bytes]).stream().pipeThrough(inflate)).arrayBuffer();\n"
+          "  }).then(function (module) { startProgram({ wasm: module, frame: frame }); })\n"
+          "    .catch(failed);\n"
+          "})();\n"
+          f'var moduleBase64 = "{module}";')
 
 
 def ascii_escaped(text):

@@ -16,10 +16,6 @@
     valueBytes: null,
     ratioQuery: null,
     decoder: null,
-    // Whether the form's first frame has been painted, and what to do once
-    // it has (page_after_first_paint).
-    framed: false,
-    onFramed: null,
     // A text of the module's memory, UTF-8 of `length` bytes or, without
     // a length, ending with a zero byte.
     text: function (at, length) {
@@ -53,16 +49,12 @@
     }
   },
 
-  // The runtime script stands after the form, so it runs once the form is
-  // read, before the form is painted: a frame's callbacks run before it is
-  // painted, and a task queued there runs after it. The frame is asked for
-  // here, as the script runs, and not once the module is ready, which is
-  // often after that first frame: the program would then wait for another.
-  page_after_first_paint__deps: ["$PageDom"],
-  page_after_first_paint__postset: "requestAnimationFrame(function () {" +
-    " setTimeout(function () { PageDom.framed = true; if (PageDom.onFramed) PageDom.onFramed(); });" +
-    " });",
+  // The page's script watches for the form's first frame as it runs, before
+  // the module is ready, which is often after that frame, and hands the
+  // watch to the runtime as Module.frame: whether the frame was painted,
+  // and what to do once it is (assemble_page.py).
   page_after_first_paint: function () {
+    var frame = Module["frame"];
     var started = false;
     var start = function () {
       if (!started) {
@@ -74,10 +66,10 @@
     // gets none (a browser that draws the page without animation frames,
     // as a headless one taking a picture does), the program starts all the
     // same a moment later.
-    if (PageDom.framed || document.visibilityState !== "visible") {
+    if (frame.framed || document.visibilityState !== "visible") {
       start();
     } else {
-      PageDom.onFramed = start;
+      frame.onFramed = start;
       setTimeout(start, 200);
     }
   },
