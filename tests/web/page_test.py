@@ -1949,27 +1949,36 @@ def click_in_view(page, name):
     page.click(name)
 
 
+def type_answer(page, text):
+    """The answer on the keypad, the entry cleared first, then 入力."""
+    page.click("Command2_10")
+    for c in text:
+        page.click("Command2_11" if c == "." else f"Command2_{c}")
+    page.click("Command3")
+
+
+# What a run's pupil hands in, as ReviewAndTally leaves it for the tally of
+# another engine (TallyFromAnotherEngine): a JSON file that ctest names,
+# each engine's run for the next engine's tally (tests/web/CMakeLists.txt).
+HANDED_IN = os.environ.get("HANDED_IN")
+
+
 class ReviewAndTally(unittest.TestCase):
     """A whole run of set 25 on a phone's width, answered with right answers,
     slips, another wrong answer and none: the ended screen reviews exactly
     what was entered (each answer as the answer box showed it, the mark, the
     correct density and the key's working where it was not right), says the
     end once with the score, fits the width, and shows the code the format
-    gives for those answers. That code, pasted into the tally of a new page
-    load with thirty other codes written here from the format, a line that
-    holds none and a repeated line, gives the counts and the slips worked
-    out here; the CSV's link offers the core's CSV."""
+    gives for those answers; 同じセットでもう一度 poses the set again. The
+    code as shown, with the run's problems and answers, is handed in
+    (HANDED_IN) for another engine's tally, TallyFromAnotherEngine."""
 
     SET = 25
 
-    def type_answer(self, page, text):
-        """The answer on the keypad, then 入力."""
-        page.click("Command2_10")
-        for c in text:
-            page.click("Command2_11" if c == "." else f"Command2_{c}")
-        page.click("Command3")
-
-    def test_run_review_and_tally(self):
+    def test_run_and_review(self):
+        # Nothing is handed in from an earlier run that failed.
+        if HANDED_IN:
+            pathlib.Path(HANDED_IN).unlink(missing_ok=True)
         page = Page(2, 360, 740)
         self.addCleanup(page.close)
         problems = read_worksheet(page, self.SET)
@@ -1985,14 +1994,14 @@ class ReviewAndTally(unittest.TestCase):
             answer = {"right": str(density), "slip": decimal_text(slip_to_type(problems[q])[1]),
                       "other": "0", "twice": str(density + 20), "none": None}[plan[q]]
             if answer is not None:
-                self.type_answer(page, answer)
+                type_answer(page, answer)
                 page.wait_for(lambda: page.value(f"Text2_{q + 1}") != "", "the grade")
                 shown.append(page.value("Text4"))
                 value = fractions.Fraction(answer)
                 coded.append(1 if value == density else coded_wrong(value, slips))
                 score += 10 if value == density else 0
                 if plan[q] == "twice":
-                    self.type_answer(page, str(density))
+                    type_answer(page, str(density))
                     score += 10
             else:
                 page.click("Command2_1")  # typed, never graded
@@ -2025,13 +2034,35 @@ class ReviewAndTally(unittest.TestCase):
         self.assertLessEqual(page.js("return document.documentElement.scrollWidth"),
                              page.js("return document.documentElement.clientWidth"))
 
+        if HANDED_IN:
+            pathlib.Path(HANDED_IN).write_text(json.dumps({
+                "engine": ENGINE, "set": self.SET, "problems": problems, "code": code,
+                "answers": coded}, ensure_ascii=False), encoding="utf-8")
+
         # 同じセットでもう一度: the same set's first problem.
         click_in_view(page, "Again")
         page.wait_for(lambda: page.value("Text3") == str(problems[0][3]) and
                       page.js("return location.hash") == f"#set={self.SET}", "the same set again")
 
-        # The tally, in a new page load: this code, thirty others, a line
-        # with no code and a line repeated.
+
+class TallyFromAnotherEngine(unittest.TestCase):
+    """The code a pupil's run showed in another engine (ReviewAndTally's,
+    handed in through HANDED_IN), pasted as it was shown into this engine's
+    tally on a phone's width with thirty other codes written here from the
+    format, a line that holds none and a repeated line: the counts and the
+    slips worked out here from that run's answers, each pupil's marks; the
+    CSV's link offers the core's CSV."""
+
+    def test_tally(self):
+        self.assertTrue(HANDED_IN and os.path.exists(HANDED_IN),
+                        f"no run handed in (HANDED_IN={HANDED_IN}): ctest's fixture runs"
+                        " another engine's ReviewAndTally first")
+        run = json.loads(pathlib.Path(HANDED_IN).read_text(encoding="utf-8"))
+        self.assertNotEqual(run["engine"], ENGINE, "the run is this engine's own")
+        set_number, problems, code, coded = run["set"], run["problems"], run["code"], run["answers"]
+        page = Page(2, 360, 740)
+        self.addCleanup(page.close)
+        # That code, thirty others, a line with no code and a line repeated.
         others = []
         for pupil in range(30):
             answers = []
@@ -2041,10 +2072,9 @@ class ReviewAndTally(unittest.TestCase):
                 answers.append([0, 2 + slip_to_type(problem)[0], coded_wrong(
                     fractions.Fraction(2999), slips), 1, 1][kind])
             others.append((f"3年{pupil % 3 + 1}組\t生徒{pupil + 1:02}",
-                           result_code(self.SET, answers), answers))
+                           result_code(set_number, answers), answers))
         lines = [f"わたし {code}"] + [f"{label}\t{c}" for label, c, _ in others] + \
             ["欠席", f"{others[0][0]}\t{others[0][1]}"]
-        page.engine.get("about:blank")
         page.engine.get(f"{page.url}#tally")
         page.wait_for(lambda: page.js("return !!document.getElementById('Codes')"), "the tally")
         page.js("document.getElementById('Codes').value = arguments[0]", "\n".join(lines))
@@ -2103,7 +2133,7 @@ class ReviewAndTally(unittest.TestCase):
             self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
             table = list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline="")))
             self.assertEqual(len(table), 32)  # the header and a row a pupil
-            self.assertEqual(table[1][:3], ["わたし", str(self.SET), str(coded.count(1))])
+            self.assertEqual(table[1][:3], ["わたし", str(set_number), str(coded.count(1))])
             # The program's tally of the same lines: the same CSV, byte for
             # byte.
             self.assertTrue(PROGRAM and os.access(PROGRAM, os.X_OK),
