@@ -2144,6 +2144,46 @@ class TallyFromAnotherEngine(unittest.TestCase):
             self.assertEqual(ran.stdout, data)
 
 
+# One run of set 7 key by key and the code it ends with, which the window's
+# test (tests/x11/result_code.sh) plays too: the window and the page are
+# held to the one code for the same answers.
+WINDOW_RUN = pathlib.Path(__file__).resolve().parent.parent / "tally" / "set7_run.txt"
+# The file's keys, as the page's controls.
+RUN_KEYS = {**{str(d): f"Command2_{d}" for d in range(10)}, ".": "Command2_11",
+            "C": "Command2_10", "入力": "Command3"}
+
+
+def read_run(path):
+    """A run to play, as its file writes it: (set, code, [(weight, [key,
+    ...]) a question])."""
+    words = [line.split("#")[0].split() for line in path.read_text(encoding="utf-8").splitlines()]
+    fields = {w[0]: w[1] for w in words if w and w[0] in ("set", "code")}
+    questions = [(w[0], w[1:]) for w in words if w and w[0].isdigit()]
+    assert len(questions) == 10 and fields.keys() == {"set", "code"}, f"{path} is not a run of ten"
+    return fields["set"], fields["code"], questions
+
+
+class SameCodeAsTheWindow(unittest.TestCase):
+    """The run the window's test plays (WINDOW_RUN), played with the mouse
+    on the page's keypad, each question on the weight the file gives: the
+    ended screen shows the file's code, the one the window prints for the
+    same keys."""
+
+    def test_same_code(self):
+        set_number, code, questions = read_run(WINDOW_RUN)
+        page = Page(1, 1000, 760)
+        self.addCleanup(page.close)
+        page.engine.get(f"{page.url}#set={set_number}")
+        for number, (weight, keys) in enumerate(questions, 1):
+            page.wait_for(lambda: page.value("Text3") == weight, f"question {number}, {weight}g重")
+            for key in keys:
+                page.click(RUN_KEYS[key])
+            page.click("Command5")
+        page.wait_for(page.ended, "the end of the run")
+        self.assertEqual(page.js("return document.getElementById('Code').textContent")
+                         .replace(" ", ""), code)
+
+
 @engines("chromium", why="the DevTools protocol grants the clipboard's permission")
 class Clipboard(unittest.TestCase):
     """結果をコピー copies the code where the browser allows it and says so;
