@@ -1540,26 +1540,31 @@ EARLY_CONSOLE = ("window.__early = []; for (const level of ['error', 'warn']) {"
                  " original.apply(console, args); }; }")
 
 
-def printed_pdf(page):
+def printed_pdf(page, a4=False):
     """The page printed to PDF by the engine itself, the PDF's bytes:
     Chromium on the paper the page's style sheet asks for (DevTools'
     printToPDF, whose own paper is Letter), Firefox on A4 without margins
-    (WebDriver BiDi's print, which sets the paper itself). WebKitGTK's
-    WebDriver does not print."""
+    (WebDriver BiDi's print, which sets the paper itself); with a4, on A4
+    in both, with the engine's own margins (a centimetre or so), as a page
+    that asks for no paper of its own prints there. Never shrunk to fit.
+    WebKitGTK's WebDriver does not print."""
     if ENGINE == "chromium":
-        data = page.cdp("Page.printToPDF", preferCSSPageSize=True)["data"]
+        paper = {"paperWidth": 210 / 25.4, "paperHeight": 297 / 25.4} if a4 else \
+            {"preferCSSPageSize": True}
+        data = page.cdp("Page.printToPDF", **paper)["data"]
     else:
+        margins = {} if a4 else {"margin": {"top": 0, "bottom": 0, "left": 0, "right": 0}}
         data = page.engine.bidi("browsingContext.print", context=page.engine.context,
                                 page={"width": 21.0, "height": 29.7}, shrinkToFit=False,
-                                margin={"top": 0, "bottom": 0, "left": 0, "right": 0})["data"]
+                                **margins)["data"]
     return base64.b64decode(data)
 
 
-def print_to_pdf(page):
+def print_to_pdf(page, a4=False):
     """The page printed (printed_pdf): (pages, [(width, height)] in points,
     text laid out as printed)."""
     with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
-        pdf.write(printed_pdf(page))
+        pdf.write(printed_pdf(page, a4))
         pdf.flush()
         info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", pdf.name], check=True,
                               capture_output=True, text=True).stdout
@@ -2182,6 +2187,56 @@ class SameCodeAsTheWindow(unittest.TestCase):
         page.wait_for(page.ended, "the end of the run")
         self.assertEqual(page.js("return document.getElementById('Code').textContent")
                          .replace(" ", ""), code)
+
+
+@engines("chromium", "firefox", why="WebKitGTK's WebDriver has no print command (WebKitWebDriver "
+         "2.50 answers /print with 'Unknown command')")
+class ReviewPrinted(unittest.TestCase):
+    """The ended screen printed on A4 at full size, with the engine's own
+    margins (Chromium's printToPDF, Firefox's WebDriver BiDi print), is one
+    page that holds the code and the tenth row's working, counted by
+    pdfinfo: after 終了 at once (ten rows unanswered, each with its
+    working), and after a whole run answered wrong ten times with a long
+    answer, on the set whose workings are longest. Not in WebKit, whose
+    WebDriver cannot print."""
+
+    # Set 4's workings are the longest of all sets' (482 bytes over the ten
+    # rows; 51 the longest row's).
+    SET = 4
+    WRONG = "1234.56"
+
+    def test_one_page(self):
+        for ending in ("終了 at once", "ten wrong answers"):
+            with self.subTest(ending=ending):
+                page = Page(1, 1000, 760)
+                try:
+                    page.engine.get(f"{page.url}#set={self.SET}")
+                    page.wait_for(lambda: page.value("Text3") not in (None, ""),
+                                  "the first problem")
+                    if ending == "終了 at once":
+                        page.click("Command1")
+                    else:
+                        for question in range(1, 11):
+                            type_answer(page, self.WRONG)
+                            page.wait_for(lambda: page.value(f"Text2_{question}") == "×",
+                                          "the grade")
+                            page.click("Command5")
+                    page.wait_for(page.ended, "the ended screen")
+                    code = page.js("return document.getElementById('Code').textContent")
+                    last = page.js("return document.querySelector('#Ended tbody tr:last-child')"
+                                   ".lastElementChild.textContent")
+                    pages, sizes, text = print_to_pdf(page, a4=True)
+                    self.assertEqual(pages, 1, text)
+                    self.assertEqual(len(sizes), 1)
+                    self.assertAlmostEqual(sizes[0][0], 595.3, delta=1)
+                    self.assertAlmostEqual(sizes[0][1], 841.9, delta=1)
+                    # (Compared without blanks: pdftotext sets its own.)
+                    printed = "".join(text.split())
+                    for shown in (code, last):
+                        self.assertTrue(shown.strip())
+                        self.assertIn("".join(shown.split()), printed)
+                finally:
+                    page.close()
 
 
 @engines("chromium", why="the DevTools protocol grants the clipboard's permission")
