@@ -1540,26 +1540,31 @@ EARLY_CONSOLE = ("window.__early = []; for (const level of ['error', 'warn']) {"
                  " original.apply(console, args); }; }")
 
 
-def printed_pdf(page):
+def printed_pdf(page, a4=False):
     """The page printed to PDF by the engine itself, the PDF's bytes:
     Chromium on the paper the page's style sheet asks for (DevTools'
     printToPDF, whose own paper is Letter), Firefox on A4 without margins
-    (WebDriver BiDi's print, which sets the paper itself). WebKitGTK's
-    WebDriver does not print."""
+    (WebDriver BiDi's print, which sets the paper itself); with a4, on A4
+    in both, with the engine's own margins (a centimetre or so), as a page
+    that asks for no paper of its own prints there. Never shrunk to fit.
+    WebKitGTK's WebDriver does not print."""
     if ENGINE == "chromium":
-        data = page.cdp("Page.printToPDF", preferCSSPageSize=True)["data"]
+        paper = {"paperWidth": 210 / 25.4, "paperHeight": 297 / 25.4} if a4 else \
+            {"preferCSSPageSize": True}
+        data = page.cdp("Page.printToPDF", **paper)["data"]
     else:
+        margins = {} if a4 else {"margin": {"top": 0, "bottom": 0, "left": 0, "right": 0}}
         data = page.engine.bidi("browsingContext.print", context=page.engine.context,
                                 page={"width": 21.0, "height": 29.7}, shrinkToFit=False,
-                                margin={"top": 0, "bottom": 0, "left": 0, "right": 0})["data"]
+                                **margins)["data"]
     return base64.b64decode(data)
 
 
-def print_to_pdf(page):
+def print_to_pdf(page, a4=False):
     """The page printed (printed_pdf): (pages, [(width, height)] in points,
     text laid out as printed)."""
     with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
-        pdf.write(printed_pdf(page))
+        pdf.write(printed_pdf(page, a4))
         pdf.flush()
         info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", pdf.name], check=True,
                               capture_output=True, text=True).stdout
@@ -1949,27 +1954,36 @@ def click_in_view(page, name):
     page.click(name)
 
 
+def type_answer(page, text):
+    """The answer on the keypad, the entry cleared first, then 入力."""
+    page.click("Command2_10")
+    for c in text:
+        page.click("Command2_11" if c == "." else f"Command2_{c}")
+    page.click("Command3")
+
+
+# What a run's pupil hands in, as ReviewAndTally leaves it for the tally of
+# another engine (TallyFromAnotherEngine): a JSON file that ctest names,
+# each engine's run for the next engine's tally (tests/web/CMakeLists.txt).
+HANDED_IN = os.environ.get("HANDED_IN")
+
+
 class ReviewAndTally(unittest.TestCase):
     """A whole run of set 25 on a phone's width, answered with right answers,
     slips, another wrong answer and none: the ended screen reviews exactly
     what was entered (each answer as the answer box showed it, the mark, the
     correct density and the key's working where it was not right), says the
     end once with the score, fits the width, and shows the code the format
-    gives for those answers. That code, pasted into the tally of a new page
-    load with thirty other codes written here from the format, a line that
-    holds none and a repeated line, gives the counts and the slips worked
-    out here; the CSV's link offers the core's CSV."""
+    gives for those answers; 同じセットでもう一度 poses the set again. The
+    code as shown, with the run's problems and answers, is handed in
+    (HANDED_IN) for another engine's tally, TallyFromAnotherEngine."""
 
     SET = 25
 
-    def type_answer(self, page, text):
-        """The answer on the keypad, then 入力."""
-        page.click("Command2_10")
-        for c in text:
-            page.click("Command2_11" if c == "." else f"Command2_{c}")
-        page.click("Command3")
-
-    def test_run_review_and_tally(self):
+    def test_run_and_review(self):
+        # Nothing is handed in from an earlier run that failed.
+        if HANDED_IN:
+            pathlib.Path(HANDED_IN).unlink(missing_ok=True)
         page = Page(2, 360, 740)
         self.addCleanup(page.close)
         problems = read_worksheet(page, self.SET)
@@ -1985,14 +1999,14 @@ class ReviewAndTally(unittest.TestCase):
             answer = {"right": str(density), "slip": decimal_text(slip_to_type(problems[q])[1]),
                       "other": "0", "twice": str(density + 20), "none": None}[plan[q]]
             if answer is not None:
-                self.type_answer(page, answer)
+                type_answer(page, answer)
                 page.wait_for(lambda: page.value(f"Text2_{q + 1}") != "", "the grade")
                 shown.append(page.value("Text4"))
                 value = fractions.Fraction(answer)
                 coded.append(1 if value == density else coded_wrong(value, slips))
                 score += 10 if value == density else 0
                 if plan[q] == "twice":
-                    self.type_answer(page, str(density))
+                    type_answer(page, str(density))
                     score += 10
             else:
                 page.click("Command2_1")  # typed, never graded
@@ -2025,13 +2039,35 @@ class ReviewAndTally(unittest.TestCase):
         self.assertLessEqual(page.js("return document.documentElement.scrollWidth"),
                              page.js("return document.documentElement.clientWidth"))
 
+        if HANDED_IN:
+            pathlib.Path(HANDED_IN).write_text(json.dumps({
+                "engine": ENGINE, "set": self.SET, "problems": problems, "code": code,
+                "answers": coded}, ensure_ascii=False), encoding="utf-8")
+
         # 同じセットでもう一度: the same set's first problem.
         click_in_view(page, "Again")
         page.wait_for(lambda: page.value("Text3") == str(problems[0][3]) and
                       page.js("return location.hash") == f"#set={self.SET}", "the same set again")
 
-        # The tally, in a new page load: this code, thirty others, a line
-        # with no code and a line repeated.
+
+class TallyFromAnotherEngine(unittest.TestCase):
+    """The code a pupil's run showed in another engine (ReviewAndTally's,
+    handed in through HANDED_IN), pasted as it was shown into this engine's
+    tally on a phone's width with thirty other codes written here from the
+    format, a line that holds none and a repeated line: the counts and the
+    slips worked out here from that run's answers, each pupil's marks; the
+    CSV's link offers the core's CSV."""
+
+    def test_tally(self):
+        self.assertTrue(HANDED_IN and os.path.exists(HANDED_IN),
+                        f"no run handed in (HANDED_IN={HANDED_IN}): ctest's fixture runs"
+                        " another engine's ReviewAndTally first")
+        run = json.loads(pathlib.Path(HANDED_IN).read_text(encoding="utf-8"))
+        self.assertNotEqual(run["engine"], ENGINE, "the run is this engine's own")
+        set_number, problems, code, coded = run["set"], run["problems"], run["code"], run["answers"]
+        page = Page(2, 360, 740)
+        self.addCleanup(page.close)
+        # That code, thirty others, a line with no code and a line repeated.
         others = []
         for pupil in range(30):
             answers = []
@@ -2041,10 +2077,9 @@ class ReviewAndTally(unittest.TestCase):
                 answers.append([0, 2 + slip_to_type(problem)[0], coded_wrong(
                     fractions.Fraction(2999), slips), 1, 1][kind])
             others.append((f"3年{pupil % 3 + 1}組\t生徒{pupil + 1:02}",
-                           result_code(self.SET, answers), answers))
+                           result_code(set_number, answers), answers))
         lines = [f"わたし {code}"] + [f"{label}\t{c}" for label, c, _ in others] + \
             ["欠席", f"{others[0][0]}\t{others[0][1]}"]
-        page.engine.get("about:blank")
         page.engine.get(f"{page.url}#tally")
         page.wait_for(lambda: page.js("return !!document.getElementById('Codes')"), "the tally")
         page.js("document.getElementById('Codes').value = arguments[0]", "\n".join(lines))
@@ -2103,7 +2138,7 @@ class ReviewAndTally(unittest.TestCase):
             self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
             table = list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline="")))
             self.assertEqual(len(table), 32)  # the header and a row a pupil
-            self.assertEqual(table[1][:3], ["わたし", str(self.SET), str(coded.count(1))])
+            self.assertEqual(table[1][:3], ["わたし", str(set_number), str(coded.count(1))])
             # The program's tally of the same lines: the same CSV, byte for
             # byte.
             self.assertTrue(PROGRAM and os.access(PROGRAM, os.X_OK),
@@ -2112,6 +2147,96 @@ class ReviewAndTally(unittest.TestCase):
                                  input="\n".join(lines).encode(), timeout=60)
             self.assertEqual(ran.returncode, 0, ran.stderr)
             self.assertEqual(ran.stdout, data)
+
+
+# One run of set 7 key by key and the code it ends with, which the window's
+# test (tests/x11/result_code.sh) plays too: the window and the page are
+# held to the one code for the same answers.
+WINDOW_RUN = pathlib.Path(__file__).resolve().parent.parent / "tally" / "set7_run.txt"
+# The file's keys, as the page's controls.
+RUN_KEYS = {**{str(d): f"Command2_{d}" for d in range(10)}, ".": "Command2_11",
+            "C": "Command2_10", "入力": "Command3"}
+
+
+def read_run(path):
+    """A run to play, as its file writes it: (set, code, [(weight, [key,
+    ...]) a question])."""
+    words = [line.split("#")[0].split() for line in path.read_text(encoding="utf-8").splitlines()]
+    fields = {w[0]: w[1] for w in words if w and w[0] in ("set", "code")}
+    questions = [(w[0], w[1:]) for w in words if w and w[0].isdigit()]
+    assert len(questions) == 10 and fields.keys() == {"set", "code"}, f"{path} is not a run of ten"
+    return fields["set"], fields["code"], questions
+
+
+class SameCodeAsTheWindow(unittest.TestCase):
+    """The run the window's test plays (WINDOW_RUN), played with the mouse
+    on the page's keypad, each question on the weight the file gives: the
+    ended screen shows the file's code, the one the window prints for the
+    same keys."""
+
+    def test_same_code(self):
+        set_number, code, questions = read_run(WINDOW_RUN)
+        page = Page(1, 1000, 760)
+        self.addCleanup(page.close)
+        page.engine.get(f"{page.url}#set={set_number}")
+        for number, (weight, keys) in enumerate(questions, 1):
+            page.wait_for(lambda: page.value("Text3") == weight, f"question {number}, {weight}g重")
+            for key in keys:
+                page.click(RUN_KEYS[key])
+            page.click("Command5")
+        page.wait_for(page.ended, "the end of the run")
+        self.assertEqual(page.js("return document.getElementById('Code').textContent")
+                         .replace(" ", ""), code)
+
+
+@engines("chromium", "firefox", why="WebKitGTK's WebDriver has no print command (WebKitWebDriver "
+         "2.50 answers /print with 'Unknown command')")
+class ReviewPrinted(unittest.TestCase):
+    """The ended screen printed on A4 at full size, with the engine's own
+    margins (Chromium's printToPDF, Firefox's WebDriver BiDi print), is one
+    page that holds the code and the tenth row's working, counted by
+    pdfinfo: after 終了 at once (ten rows unanswered, each with its
+    working), and after a whole run answered wrong ten times with a long
+    answer, on the set whose workings are longest. Not in WebKit, whose
+    WebDriver cannot print."""
+
+    # Set 4's workings are the longest of all sets' (482 bytes over the ten
+    # rows; 51 the longest row's).
+    SET = 4
+    WRONG = "1234.56"
+
+    def test_one_page(self):
+        for ending in ("終了 at once", "ten wrong answers"):
+            with self.subTest(ending=ending):
+                page = Page(1, 1000, 760)
+                try:
+                    page.engine.get(f"{page.url}#set={self.SET}")
+                    page.wait_for(lambda: page.value("Text3") not in (None, ""),
+                                  "the first problem")
+                    if ending == "終了 at once":
+                        page.click("Command1")
+                    else:
+                        for question in range(1, 11):
+                            type_answer(page, self.WRONG)
+                            page.wait_for(lambda: page.value(f"Text2_{question}") == "×",
+                                          "the grade")
+                            page.click("Command5")
+                    page.wait_for(page.ended, "the ended screen")
+                    code = page.js("return document.getElementById('Code').textContent")
+                    last = page.js("return document.querySelector('#Ended tbody tr:last-child')"
+                                   ".lastElementChild.textContent")
+                    pages, sizes, text = print_to_pdf(page, a4=True)
+                    self.assertEqual(pages, 1, text)
+                    self.assertEqual(len(sizes), 1)
+                    self.assertAlmostEqual(sizes[0][0], 595.3, delta=1)
+                    self.assertAlmostEqual(sizes[0][1], 841.9, delta=1)
+                    # (Compared without blanks: pdftotext sets its own.)
+                    printed = "".join(text.split())
+                    for shown in (code, last):
+                        self.assertTrue(shown.strip())
+                        self.assertIn("".join(shown.split()), printed)
+                finally:
+                    page.close()
 
 
 @engines("chromium", why="the DevTools protocol grants the clipboard's permission")
