@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "quiz/EntryValue.h"
 #include "form/NumberText.h"
+#include "quiz/EntryValue.h"
 #include "window/QuizWindow.h"
 
 namespace {

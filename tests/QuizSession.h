@@ -15,9 +15,9 @@
 
 #include "RecordingForm.h"
 #include "ReferenceReading.h"
+#include "form/NumberText.h"
 #include "quiz/EntryValue.h"
 #include "quiz/Form1.h"
-#include "form/NumberText.h"
 
 // The recording fake with an endless supply of random draws in [0, 1).
 class RandomRecordingForm : public RecordingForm {

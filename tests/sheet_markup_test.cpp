@@ -76,9 +76,9 @@ TEST(SheetAddress, FragmentAsked) {
         }
         EXPECT_FALSE(request.tally);
     }
-    EXPECT_NE(SheetMarkup::RefusedWarning("#top").find(
-                  "（#set=0〜59、#worksheet=0〜59 または #tally）"),
-              std::string::npos);
+    EXPECT_NE(
+        SheetMarkup::RefusedWarning("#top").find("（#set=0〜59、#worksheet=0〜59 または #tally）"),
+        std::string::npos);
     const SheetMarkup::Request tally = SheetMarkup::ReadFragment("#tally");
     EXPECT_TRUE(tally.tally && !tally.worksheet && !tally.set && tally.refused.empty());
     EXPECT_EQ(SheetMarkup::SetFragment(7), "#set=7");

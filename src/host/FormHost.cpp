@@ -1,7 +1,7 @@
 #include "host/FormHost.h"
 
-#include "host/Announcement.h"
 #include "form/NumberText.h"
+#include "host/Announcement.h"
 
 FormHost::FormHost(Drawing::ByteOrder order, Clock clock)
     : form_(*this), clock_(clock),

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "host/TextParts.h"
 #include "form/NumberText.h"
+#include "host/TextParts.h"
 
 namespace {
 

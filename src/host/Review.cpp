@@ -1,9 +1,9 @@
 #include "host/Review.h"
 
+#include "form/NumberText.h"
 #include "host/KeyWorking.h"
 #include "host/ResultCode.h"
 #include "host/TextParts.h"
-#include "form/NumberText.h"
 
 Review ReviewOf(const RunResult& run, const ProblemSet& problems) {
     Review review;

@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "form/NumberText.h"
 #include "host/TextParts.h"
 #include "quiz/EntryValue.h"
-#include "form/NumberText.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "figure/CubeFigure.h"
+#include "form/NumberText.h"
 #include "host/KeyWorking.h"
 #include "host/SetTitle.h"
 #include "host/TextParts.h"
-#include "form/NumberText.h"
 
 namespace Worksheet {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "figure/CubeFigure.h"
-#include "quiz/EntryValue.h"
 #include "form/NumberText.h"
+#include "quiz/EntryValue.h"
 
 namespace {
 

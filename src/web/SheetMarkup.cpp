@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "host/SetNumber.h"
 #include "form/NumberText.h"
+#include "host/SetNumber.h"
 #include "web/PageMarkup.h"
 
 namespace SheetMarkup {

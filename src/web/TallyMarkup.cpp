@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "host/TextParts.h"
 #include "form/NumberText.h"
+#include "host/TextParts.h"
 #include "web/PageMarkup.h"
 
 namespace TallyMarkup {
