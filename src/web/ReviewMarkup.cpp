@@ -1,7 +1,9 @@
 #include "web/ReviewMarkup.h"
 
-#include "host/Announcement.h"
+#include <cstddef>
+
 #include "form/NumberText.h"
+#include "host/Announcement.h"
 #include "web/PageMarkup.h"
 
 namespace ReviewMarkup {
@@ -13,8 +15,13 @@ constexpr std::string_view Columns[] = {
     "問", "重さ（g重）", "横×奥×段", "あなたの答え", "○×", "正解（g重/立方cm）", "考え方",
 };
 
-void Cell(std::string& out, std::string_view text) {
-    out += "<td>";
+// An answer longer than this, in bytes, may break over lines (a keypad
+// answer of ten digits, " 1 2 3 4 5 6 7 8 9 0", is 20): the entry has no
+// length limit, and one too long for its column would be cut off on paper.
+constexpr std::size_t LongAnswer = 20;
+
+void Cell(std::string& out, std::string_view text, bool mayBreak = false) {
+    out += mayBreak ? "<td class=\"long\">" : "<td>";
     out += PageMarkup::Escaped(text);
     out += "</td>";
 }
@@ -75,7 +82,7 @@ std::string EndedView(const Review& review) {
         out += "</th>";
         Cell(out, row.weight);
         Cell(out, row.block);
-        Cell(out, row.answer);
+        Cell(out, row.answer, row.answer.size() > LongAnswer);
         Cell(out, row.mark);
         Cell(out, row.correct);
         Cell(out, row.working);

@@ -2196,9 +2196,11 @@ class ReviewPrinted(unittest.TestCase):
     margins (Chromium's printToPDF, Firefox's WebDriver BiDi print), is one
     page that holds the code and the tenth row's working, counted by
     pdfinfo: after 終了 at once (ten rows unanswered, each with its
-    working), and after a whole run answered wrong ten times with a long
-    answer, on the set whose workings are longest. Not in WebKit, whose
-    WebDriver cannot print."""
+    working), after a whole run answered wrong ten times with a long
+    answer, on the set whose workings are longest, and after an answer far
+    wider than the paper's column, which is printed whole, broken where it
+    must be, the working beside it too. Not in WebKit, whose WebDriver
+    cannot print."""
 
     # Set 4's workings are the longest of all sets' (482 bytes over the ten
     # rows; 51 the longest row's).
@@ -2206,21 +2208,22 @@ class ReviewPrinted(unittest.TestCase):
     WRONG = "1234.56"
 
     def test_one_page(self):
-        for ending in ("終了 at once", "ten wrong answers"):
+        for ending, answers in (("終了 at once", []), ("ten wrong answers", [self.WRONG] * 10),
+                                ("a 40-digit answer, then 終了", ["9" * 40])):
             with self.subTest(ending=ending):
                 page = Page(1, 1000, 760)
                 try:
                     page.engine.get(f"{page.url}#set={self.SET}")
                     page.wait_for(lambda: page.value("Text3") not in (None, ""),
                                   "the first problem")
-                    if ending == "終了 at once":
-                        page.click("Command1")
-                    else:
-                        for question in range(1, 11):
-                            type_answer(page, self.WRONG)
-                            page.wait_for(lambda: page.value(f"Text2_{question}") == "×",
-                                          "the grade")
+                    for question, answer in enumerate(answers, 1):
+                        type_answer(page, answer)
+                        page.wait_for(lambda: page.value(f"Text2_{question}") == "×",
+                                      "the grade")
+                        if len(answers) == 10:
                             page.click("Command5")
+                    if len(answers) < 10:
+                        page.click("Command1")
                     page.wait_for(page.ended, "the ended screen")
                     code = page.js("return document.getElementById('Code').textContent")
                     last = page.js("return document.querySelector('#Ended tbody tr:last-child')"
@@ -2235,6 +2238,12 @@ class ReviewPrinted(unittest.TestCase):
                     for shown in (code, last):
                         self.assertTrue(shown.strip())
                         self.assertIn("".join(shown.split()), printed)
+                    # Each answer whole, in its pieces where it broke over
+                    # lines (the words made of its characters alone).
+                    for answer in set(answers):
+                        pieces = [w for w in text.split() if set(w) <= set(answer)]
+                        self.assertGreaterEqual(len("".join(pieces)),
+                                                len(answer) * answers.count(answer), text)
                 finally:
                     page.close()
 
