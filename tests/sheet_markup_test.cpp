@@ -46,14 +46,12 @@ TEST(SheetAddress, FragmentAsked) {
         {"#set=-1", false, std::nullopt, true},
         {"#set=7abc", false, std::nullopt, true},
         {"#set=99999999999999999999", false, std::nullopt, true},
-        {"#set=%EF%BC%96%EF%BC%90", false, std::nullopt, true}, // ６０
-        {"#set=%EF%BC", false, std::nullopt, true},             // a full-width digit cut short
+        {"#set=%EF%BC", false, std::nullopt, true}, // a full-width digit cut short
         {"#set=%", false, std::nullopt, true},
         {"#set=%3", false, std::nullopt, true},
         {"#set=%G7", false, std::nullopt, true},
         {"#set=%+7", false, std::nullopt, true},
         {"#set=%-7", false, std::nullopt, true},
-        {"#set=%2D1", false, std::nullopt, true}, // -1
         {"#set=%00", false, std::nullopt, true},
         {"#set%3D7", false, std::nullopt, true},
         {"#set=7&set=8", false, std::nullopt, true},
@@ -83,6 +81,29 @@ TEST(SheetAddress, FragmentAsked) {
     EXPECT_TRUE(tally.tally && !tally.worksheet && !tally.set && tally.refused.empty());
     EXPECT_EQ(SheetMarkup::SetFragment(7), "#set=7");
     EXPECT_EQ(SheetMarkup::ReadFragment(SheetMarkup::SetFragment(59)).set, 59);
+}
+
+// A refused fragment on the console as the teacher typed it: its number's
+// escapes decoded where they make readable text, else as given.
+TEST(SheetAddress, RefusedAsTyped) {
+    const struct {
+        std::string_view fragment, shown;
+    } cases[] = {
+        {"#set=%EF%BC%96%EF%BC%90", "#set=６０"},
+        {"#worksheet=%2D1", "#worksheet=-1"},
+        {"#set=%EF%BC", "#set=%EF%BC"}, // a character cut short
+        {"#set=%00", "#set=%00"},       // a control character
+        {"#set=%0A7", "#set=%0A7"},
+        {"#set=%G7", "#set=%G7"}, // no escape
+        {"#top%EF%BC%96", "#top%EF%BC%96"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        const SheetMarkup::Request request = SheetMarkup::ReadFragment(c.fragment);
+        EXPECT_FALSE(request.set);
+        EXPECT_FALSE(request.worksheet);
+        EXPECT_EQ(request.refused, c.shown);
+    }
 }
 
 TEST(SheetMarkup, Millimetres) {

@@ -9,6 +9,7 @@
 
 #include "form/NumberText.h"
 #include "host/SetNumber.h"
+#include "quiz/EntryValue.h"
 #include "web/PageMarkup.h"
 
 namespace SheetMarkup {
@@ -127,6 +128,18 @@ std::optional<std::string> PercentDecoded(std::string_view text) {
     return decoded;
 }
 
+// Whether the bytes read as text: well-formed UTF-8 without control
+// characters.
+bool Readable(std::string_view text) {
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+        const char32_t c = DecodeUtf8(text, i, length);
+        if ((c == U'\uFFFD' && length == 1) || c < U' ' || c == U'\x7F') {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Request ReadFragment(std::string_view fragment) {
@@ -149,7 +162,10 @@ Request ReadFragment(std::string_view fragment) {
     request.set = decoded ? ParseSetNumber(*decoded) : std::nullopt;
     if (!request.set) {
         request.worksheet = false;
-        request.refused = fragment;
+        request.refused =
+            decoded && Readable(*decoded)
+                ? std::string(fragment.substr(0, fragment.size() - number.size())) + *decoded
+                : std::string(fragment);
     }
     return request;
 }

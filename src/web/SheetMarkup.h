@@ -23,8 +23,10 @@ struct Request {
     // The drill poses this set (or the worksheet shows it); none: the
     // clock's second picks it, as without a fragment.
     std::optional<int> set;
-    // A fragment the page does not understand, as it was given ("#set=60"):
-    // the drill falls back to the clock and says so on the console.
+    // A fragment the page does not understand, as the teacher typed it
+    // ("#set=60"; "#set=６０", which the browser gives percent-encoded):
+    // its number decoded where that makes readable text, else as given.
+    // The drill falls back to the clock and says so on the console.
     std::string refused;
 };
 

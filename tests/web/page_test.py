@@ -1711,10 +1711,9 @@ class ChosenSet(unittest.TestCase):
                 said = self.warnings(page)
                 self.assertEqual(len(said), 1, said)
                 self.assertTrue(said[0].lower().startswith("warn"), said)
-                # Named as given, or as the browser gives what is not
-                # ASCII: percent-encoded.
-                self.assertTrue(f"「{fragment}」" in said[0] or
-                                f"「{urllib.parse.quote(fragment, safe='#=%')}」" in said[0], said)
+                # Named as the teacher typed it, though the browser gives
+                # what is not ASCII percent-encoded.
+                self.assertIn(f"「{fragment}」", said[0])
         # Typed with the input method on: full-width digits, which the
         # browser hands the page percent-encoded.
         page.engine.get("about:blank")
