@@ -135,7 +135,7 @@ std::string TallyResult(const Tally& tally) {
         out += "</ul>";
     }
     if (!tally.repeated.empty()) {
-        out += "\n<h2>同じコードと名前の行（1回だけ数えました）</h2><ul>";
+        AppendParts(out, {"\n<h2>", RepeatedLinesWords, "</h2><ul>"});
         for (const RepeatedLine& line : tally.repeated) {
             AppendParts(out,
                         {"<li>", PlainDigits(static_cast<std::int64_t>(line.line)), "行目（",
