@@ -8,8 +8,8 @@ names Safari's) and the size of density-drill.html. Given the built page
 (PAGE in the environment, as the web build's tests set it), its size must be
 no more than the stated one (to the rounding of a figure written to the
 kilobyte) and no less than nine tenths of it: Debian's emscripten releases
-build pages of different sizes (bookworm's 72.6 KB, 39.1 KB compressed;
-trixie's 69.6 KB, 37.7 KB), and the guides give a teacher the larger.
+build pages of different sizes (bookworm's 70.8 KB, 40.2 KB compressed;
+trixie's 68.8 KB, 38.7 KB), and the guides give a teacher the larger.
 
 usage: guides.py SOURCE_DIR
 """
