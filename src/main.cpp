@@ -216,7 +216,7 @@ std::string ForTerminal(std::string_view text) {
     shown.reserve(text.size());
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
         const char32_t c = DecodeUtf8(text, i, length);
-        const bool control = (c < 0x20 && c != U'\t' && c != U'\n') || (c >= 0x7F && c < 0xA0);
+        const bool control = IsControl(c) && c != U'\t' && c != U'\n';
         shown += control ? "\uFFFD" : text.substr(i, length);
     }
     return shown;

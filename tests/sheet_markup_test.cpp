@@ -94,7 +94,8 @@ TEST(SheetAddress, RefusedAsTyped) {
         {"#set=%EF%BC", "#set=%EF%BC"}, // a character cut short
         {"#set=%00", "#set=%00"},       // a control character
         {"#set=%0A7", "#set=%0A7"},
-        {"#set=%G7", "#set=%G7"}, // no escape
+        {"#set=%C2%857", "#set=%C2%857"}, // a C1 control character
+        {"#set=%G7", "#set=%G7"},         // no escape
         {"#top%EF%BC%96", "#top%EF%BC%96"},
     };
     for (const auto& c : cases) {

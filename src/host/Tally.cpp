@@ -51,8 +51,8 @@ std::string ValidUtf8(std::string_view text) {
     std::string valid;
     valid.reserve(text.size());
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
-        const bool malformed = DecodeUtf8(text, i, length) == U'\uFFFD' && length == 1;
-        valid += malformed ? "\uFFFD" : text.substr(i, length);
+        const char32_t c = DecodeUtf8(text, i, length);
+        valid += Malformed(c, length) ? "\uFFFD" : text.substr(i, length);
     }
     return valid;
 }

@@ -11,6 +11,17 @@
 // so that any byte string is walked in linear time.
 char32_t DecodeUtf8(std::string_view text, std::size_t i, std::size_t& length);
 
+// Whether what DecodeUtf8 gave, a character of `length` bytes, stands for a
+// byte that begins no character (not for a U+FFFD the text holds).
+constexpr bool Malformed(char32_t c, std::size_t length) {
+    return c == U'\uFFFD' && length == 1;
+}
+
+// A C0 or C1 control character, or DEL.
+constexpr bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
 // The number an entry reads as, before it is rounded to a double: its sign,
 // its decimal digits as ASCII (without the point, leading zeros kept) and
 // how many of them stand after the point. "－１２．５" reads as negative,

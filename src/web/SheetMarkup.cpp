@@ -133,7 +133,7 @@ std::optional<std::string> PercentDecoded(std::string_view text) {
 bool Readable(std::string_view text) {
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
         const char32_t c = DecodeUtf8(text, i, length);
-        if ((c == U'\uFFFD' && length == 1) || c < U' ' || c == U'\x7F') {
+        if (Malformed(c, length) || IsControl(c)) {
             return false;
         }
     }

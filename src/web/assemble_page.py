@@ -5,11 +5,12 @@ Usage: assemble_page.py TEMPLATE SCRIPT MODULE ICON OUTPUT FLOOR ZOPFLI
 
 TEMPLATE is index.html with the form already in it (make_form) and four
 marks, each replaced once:
-  @SCRIPT@       the program: the WebAssembly MODULE, gzip-compressed (by
-                 the program ZOPFLI, whose gzip streams are the smallest
-                 any gzip reader reads) and then as base64, handed to the runtime as its instance
-                 once the browser has decompressed it, then the runtime
-                 SCRIPT that em++ made, so that the page asks for nothing
+  @SCRIPT@       the program: the runtime SCRIPT that em++ made, then
+                 the few lines that start it, then the WebAssembly MODULE,
+                 gzip-compressed (by the program ZOPFLI, whose gzip
+                 streams are the smallest any gzip reader reads) and as
+                 base64, which the browser decompresses and the runtime
+                 is handed as its bytes, so that the page asks for nothing
                  from anywhere;
   @SCRIPT_HASH@  and @STYLE_HASH@: the SHA-256 of that script and of each
                  of the template's style sheets, in the page's security
